@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Creates the project's 64-bit Wine prefix in the cache when it is missing, and prints its path.
+# Also installs a small timeout.exe stand-in (Wine's cmd has no "timeout" command) when given
+# its path as the first argument.
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+wine_env
+
+if [ ! -f "$WINEPREFIX/.pellamor-ready" ]; then
+    log "creating Wine prefix $WINEPREFIX"
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    timeout 300 "$WINE64" wineboot -i </dev/null >/dev/null 2>&1 || true
+    timeout 300 "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+    [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine prefix creation failed" >&2; exit 1; }
+    touch "$WINEPREFIX/.pellamor-ready"
+fi
+if [ $# -ge 1 ] && [ -f "$1" ]; then
+    cp -f "$1" "$WINEPREFIX/drive_c/windows/system32/timeout.exe"
+fi
+echo "$WINEPREFIX"
