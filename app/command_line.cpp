@@ -1,20 +1,21 @@
 #include "app/command_line.h"
 
 #include <algorithm>
-#include <optional>
 
 void ParseCommandLine(const std::vector<std::wstring>& arguments, Config& dictionary) {
-    std::optional<std::wstring> pending;
+    // The option that waits for its value from the next plain argument.
+    bool hasPending = false;
+    std::wstring pending;
     auto flush = [&] {
-        if (pending) {
-            dictionary.Set(*pending, L"");
-            pending.reset();
+        if (hasPending) {
+            dictionary.Set(pending, L"");
+            hasPending = false;
         }
     };
     auto plainValue = [&](const std::wstring& value, std::size_t index) {
-        if (pending) {
-            dictionary.Set(*pending, value);
-            pending.reset();
+        if (hasPending) {
+            dictionary.Set(pending, value);
+            hasPending = false;
         } else if (!value.empty()) {
             dictionary.Set(std::to_wstring(index), value);
         }
@@ -47,6 +48,7 @@ void ParseCommandLine(const std::vector<std::wstring>& arguments, Config& dictio
             dictionary.Set(key, value);
         } else {
             pending = key;
+            hasPending = true;
         }
     }
     flush();

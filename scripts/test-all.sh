@@ -20,10 +20,12 @@ run_ctest() {
     local log
     log=$(mktemp)
     ctest --preset "$preset" 2>&1 | tee "$log"
+    local rc=${PIPESTATUS[0]}
     local line
     line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
     if [ -z "$line" ]; then
-        if grep -q 'No tests were found' "$log"; then
+        # A preset that selects no test (for example before any fuzz target exists).
+        if [ "$rc" -eq 0 ] || grep -q 'No tests were found' "$log"; then
             rm -f "$log"
             return 0
         fi
