@@ -1,28 +1,41 @@
-// Entry of PellamorUninstaller while the application object is being built: parses the
-// command line as the program will and prints the resulting options.
-#include <algorithm>
-#include <cstdio>
-#include <vector>
+// Entry of PellamorUninstaller. The toolkit's application entry runs the start-up; a silent
+// run uses a console application object so that no graphical toolkit is initialised (on
+// Linux, GTK needs a display that a silent run over SSH or in CI does not have). Which object
+// to create is read from the command line with the same parser that Initialize uses later;
+// the start-up order itself is the same for both.
+#include <wx/app.h>
+#include <wx/log.h>
 
+#include "app/app.h"
 #include "app/command_line.h"
 #include "system/text.h"
 
-int main(int argc, char** argv) {
+wxIMPLEMENT_APP_NO_MAIN(App);
+
+namespace {
+
+wxAppConsole* CreateSilentApp() {
+    return new SilentApp;
+}
+
+bool IsSilentRun(int argc, char** argv) {
     std::vector<std::wstring> arguments;
     for (int i = 0; i < argc; ++i) {
         arguments.push_back(FromUtf8(argv[i]));
     }
     ConfigDictionary options;
     ParseCommandLine(arguments, options);
-    const ConfigMap all = options.All();
-    std::vector<std::wstring> keys;
-    for (const auto& entry : all) {
-        keys.push_back(entry.first);
+    return options.Has(L"silent");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    wxSetAssertHandler(nullptr);
+    wxLog::SetLogLevel(wxLOG_Info);
+    if (IsSilentRun(argc, argv)) {
+        wxApp::SetInitializerFunction(CreateSilentApp);
     }
-    std::sort(keys.begin(), keys.end());
-    for (const auto& key : keys) {
-        std::printf("%s = \"%s\"\n", ToUtf8(key).c_str(), ToUtf8(all.at(key)).c_str());
-    }
-    std::printf("restart options: %s\n", ToUtf8(SerializeOptions(options, {L"0"})).c_str());
-    return 0;
+    const int code = wxEntry(argc, argv);
+    return FailureExitCode() != 0 ? FailureExitCode() : code;
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+
+class IClient;
+class TranslateManager;
+class ScreenManager;
+
+/// The program's one client, created during static initialisation.
+IClient& GetClient();
+
+/// Start-up steps shared by both application objects: the single-instance check, the product
+/// texts, the system language and the client's Initialize (which does all the work of a
+/// silent run). True when the window is to be shown. A failure of the silent work is written
+/// to standard error as one line and sets the exit code to 1.
+bool StartUp(const std::vector<std::wstring>& arguments);
+
+/// The process exit code to use instead of the toolkit's when a run failed, or 0.
+int FailureExitCode();
+
+/// The application object of a run with a window.
+class App : public wxApp {
+public:
+    App();
+    ~App() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    /// Current language and catalog; empty until the window is built.
+    std::shared_ptr<TranslateManager> translateManager;
+    /// The flow controller; empty until the window is built.
+    std::shared_ptr<ScreenManager> screenManager;
+};
+
+/// The application object of a silent run: the same start-up without a graphical toolkit, so
+/// that it works where there is no display. Its start-up always ends the run.
+class SilentApp : public wxAppConsole {
+public:
+    bool OnInit() override;
+};
+
+/// The arguments of the application object as wide strings.
+std::vector<std::wstring> ArgumentsOf(const wxAppConsole& app);

@@ -1,0 +1,5 @@
+#include "app/ipc_service.h"
+
+wxString RaiseServiceName() {
+    return wxS("62540");
+}

@@ -1,0 +1,62 @@
+# wxWidgets for the uninstaller: Debian's wxGTK natively, the static wxMSW that
+# scripts/build-wxmsw.sh puts into the cache for the MinGW builds. Defines the interface
+# target pellamor::wx (base, core, net, webview); its include folders also serve the resource
+# compiler (wx/msw/wx.rc).
+# Override with -DPELLAMOR_WX_CONFIG=/path/to/wx-config.
+if(TARGET pellamor::wx)
+    return()
+endif()
+
+set(PELLAMOR_WX_CONFIG "" CACHE FILEPATH "wx-config of the wxWidgets build to use")
+if(NOT PELLAMOR_WX_CONFIG)
+    if(CMAKE_CROSSCOMPILING AND MINGW)
+        if(DEFINED ENV{PELLAMOR_CACHE})
+            set(cache $ENV{PELLAMOR_CACHE})
+        else()
+            set(cache /var/cache/pellamor)
+        endif()
+        string(REGEX REPLACE "-gcc.*$" "" triplet "${CMAKE_C_COMPILER}")
+        get_filename_component(triplet "${triplet}" NAME)
+        # Several finished builds may exist (older compilers or scripts): take the newest.
+        file(GLOB markers ${cache}/wxmsw/${triplet}-*/.complete)
+        set(newest "")
+        foreach(marker IN LISTS markers)
+            if(NOT newest OR "${marker}" IS_NEWER_THAN "${newest}")
+                set(newest "${marker}")
+            endif()
+        endforeach()
+        if(NOT newest)
+            message(FATAL_ERROR "No wxMSW build for ${triplet} in ${cache}/wxmsw: run "
+                                "bash scripts/build-wxmsw.sh first")
+        endif()
+        get_filename_component(prefix "${newest}" DIRECTORY)
+        set(PELLAMOR_WX_CONFIG ${prefix}/bin/wx-config CACHE FILEPATH "" FORCE)
+    else()
+        find_program(pellamor_wx_config_found NAMES wx-config REQUIRED)
+        set(PELLAMOR_WX_CONFIG ${pellamor_wx_config_found} CACHE FILEPATH "" FORCE)
+    endif()
+endif()
+
+execute_process(COMMAND ${PELLAMOR_WX_CONFIG} --cxxflags
+    OUTPUT_VARIABLE wx_cxxflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${PELLAMOR_WX_CONFIG} --libs base,core,net,webview
+    OUTPUT_VARIABLE wx_libs OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+separate_arguments(wx_cxxflags UNIX_COMMAND "${wx_cxxflags}")
+separate_arguments(wx_libs UNIX_COMMAND "${wx_libs}")
+# The GUI subsystem is the program's choice (WIN32_EXECUTABLE), not every test's.
+list(REMOVE_ITEM wx_libs -mwindows -Wl,--subsystem,windows)
+
+add_library(pellamor_wx INTERFACE)
+add_library(pellamor::wx ALIAS pellamor_wx)
+# Include folders become system folders so that the project's warnings skip wx's headers.
+foreach(flag IN LISTS wx_cxxflags)
+    if(flag MATCHES "^-I(.+)$")
+        target_include_directories(pellamor_wx SYSTEM INTERFACE ${CMAKE_MATCH_1})
+    elseif(flag MATCHES "^-D(.+)$")
+        target_compile_definitions(pellamor_wx INTERFACE ${CMAKE_MATCH_1})
+    else()
+        target_compile_options(pellamor_wx INTERFACE $<$<COMPILE_LANGUAGE:CXX>:${flag}>)
+    endif()
+endforeach()
+target_link_libraries(pellamor_wx INTERFACE ${wx_libs})
+message(STATUS "wxWidgets: ${PELLAMOR_WX_CONFIG}")

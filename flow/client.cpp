@@ -1,0 +1,112 @@
+#include "flow/client.h"
+
+#include <utility>
+
+#include "app/command_line.h"
+#include "app/languages.h"
+#include "flow/platform.h"
+#include "flow/uninstall_steps.h"
+#include "net/http.h"
+#include "system/process.h"
+
+namespace {
+
+const wchar_t* const clientVersion = L"3.4.0";
+
+} // namespace
+
+Client::Client(ClientKind clientKind, std::wstring clientName)
+    : kind(clientKind), name(std::move(clientName)), ownPathSource(OwnExecutablePath) {}
+
+void Client::SetOwnPathSource(std::function<std::wstring()> source) {
+    ownPathSource = std::move(source);
+}
+
+bool Client::Initialize(const std::vector<std::wstring>& arguments,
+                        const std::wstring& languageCode, const ProductTexts& texts) {
+    options = std::make_shared<ConfigDictionary>();
+    ParseCommandLine(arguments, *options);
+    // The removal empties the folder of this path and schedules that folder's removal, so it
+    // comes from the operating system: neither argv[0] nor a "/0=" option may choose it.
+    options->Set(L"0", ownPathSource());
+
+    config = std::make_shared<ConfigLibrary>(
+        std::vector<std::shared_ptr<Config>>{options, builtInConfig});
+    context = std::make_shared<Context>(config, texts.displayName);
+
+    noAdmin = config->GetFlag(L"noadmin");
+    if (!noAdmin) {
+        isAdmin = IsUserAdmin();
+        context->GetFileSystem()->SetElevated(isAdmin);
+        if (isAdmin) {
+            config->SetFlag(L"asadmin");
+        }
+    }
+    launchControl = std::make_shared<LaunchControl>(context);
+    wnet::http::set_user_agent(context->GetSystemName() + name + L"/" + clientVersion);
+
+    if (!Prepare()) {
+        return false;
+    }
+    if (config->Has(L"silent")) {
+        config->Set(L"lang", languageCode);
+        GetProcess()(ProgressCallback());
+        if (config->Has(L"run")) {
+            launchControl->LaunchProduct();
+        }
+        Complete();
+        return false;
+    }
+    return true;
+}
+
+ProcessFunction Client::GetProcess() {
+    return [this](const ProgressCallback& progress) {
+        ComApartment apartment;
+        tasks.Run(context, progress);
+    };
+}
+
+LanguageSelection Client::GetLanguage() {
+    return {config ? config->Get(L"lang") : std::wstring(), catalogLanguages};
+}
+
+void Client::SetLanguage(const std::wstring& code) {
+    config->Set(L"lang", code);
+}
+
+std::wstring BuildRestartParameters(const Config& options, const Config& relaunch) {
+    const std::wstring commandLine = SerializeOptions(options, {L"0"});
+    std::wstring parameters = SerializeOptions(relaunch, {});
+    if (!commandLine.empty()) {
+        parameters += L" " + commandLine;
+    }
+    return parameters;
+}
+
+void Client::Finish() {
+    const auto relaunch = launchControl ? launchControl->GetRelaunchOptions() : nullptr;
+    if (!relaunch || relaunch->Empty()) {
+        Complete();
+        return;
+    }
+    ShellRun(context->GetOwnPath(), BuildRestartParameters(*options, *relaunch), L"", true,
+             false, true);
+}
+
+AppUninstaller::AppUninstaller() : Client(ClientKind::Uninstall, L"Uninstaller") {}
+
+bool AppUninstaller::Prepare() {
+    launchControl->SetProduct(GetConfig()->Get(L"MainExe"),
+                              context->GetFileSystem()->GetInstallDirectory().Path());
+    tasks.Add(ProgressStep(EmptyStep));
+    tasks.Add(ProgressStep(RemovalStep));
+    tasks.Add(ProgressStep(AutostartRemovalStep));
+    return true;
+}
+
+void AppUninstaller::Complete() {
+    if (context && context->IsUninstalled()) {
+        ScheduleFolderRemoval(context->GetOwnDirectory().Path(), 10);
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+#include "flow/context.h"
+#include "flow/launch_control.h"
+#include "flow/task_list.h"
+
+/// Which flow a client drives.
+enum class ClientKind : int {
+    Install = 0,
+    Uninstall = 1,
+};
+
+/// The language asked for ("lang", may be empty) and the languages that have a catalog.
+struct LanguageSelection {
+    std::wstring requested;
+    std::vector<std::wstring> languages;
+};
+
+/// The product client as start-up and the flow controllers see it.
+class IClient {
+public:
+    virtual ~IClient() = default;
+    /// Parses arguments, builds configuration, context and launch control and prepares the
+    /// task list; with "silent" also runs it. True when the window is to be shown.
+    virtual bool Initialize(const std::vector<std::wstring>& arguments,
+                            const std::wstring& languageCode, const ProductTexts& texts) = 0;
+    /// At exit: restarts elevated when a relaunch state was saved, else Complete.
+    virtual void Finish() = 0;
+    /// Install or uninstall.
+    virtual ClientKind GetKind() const = 0;
+    /// Runs the task list on the calling thread (inside a COM apartment on Windows).
+    virtual ProcessFunction GetProcess() = 0;
+    /// The launch control, empty before Initialize.
+    virtual std::shared_ptr<ILaunchControl> GetLaunchControl() = 0;
+    /// The install settings; empty for the uninstaller.
+    virtual std::shared_ptr<void> GetSettings() = 0;
+    /// The configured language and the catalog languages.
+    virtual LanguageSelection GetLanguage() = 0;
+    /// The offer list; empty for the uninstaller.
+    virtual std::shared_ptr<void> GetOffers() = 0;
+    /// Whether the work needs an elevated restart (neither "noadmin" nor administrator).
+    virtual bool NeedsElevation() const = 0;
+    /// Stores the language in use as "lang".
+    virtual void SetLanguage(const std::wstring& code) = 0;
+    /// Product-specific: fills the task list. False ends the program.
+    virtual bool Prepare() = 0;
+    /// Product-specific final action at exit.
+    virtual void Complete() = 0;
+};
+
+/// Everything of a client except Prepare and Complete.
+class Client : public IClient {
+public:
+    Client(ClientKind clientKind, std::wstring clientName);
+
+    bool Initialize(const std::vector<std::wstring>& arguments, const std::wstring& languageCode,
+                    const ProductTexts& texts) override;
+    void Finish() override;
+    ClientKind GetKind() const override { return kind; }
+    ProcessFunction GetProcess() override;
+    std::shared_ptr<ILaunchControl> GetLaunchControl() override { return launchControl; }
+    std::shared_ptr<void> GetSettings() override { return settings; }
+    LanguageSelection GetLanguage() override;
+    std::shared_ptr<void> GetOffers() override { return offers; }
+    bool NeedsElevation() const override { return !noAdmin && !isAdmin; }
+    void SetLanguage(const std::wstring& code) override;
+
+    /// The run's context, empty before Initialize.
+    std::shared_ptr<Context> GetContext() const { return context; }
+    /// The layered configuration, empty before Initialize.
+    std::shared_ptr<Config> GetConfig() const { return config; }
+    /// The task list.
+    TaskList& GetTasks() { return tasks; }
+    /// Replaces where Initialize takes the program's own path from (the operating system by
+    /// default). For tests, which must never point the removal at their own folder.
+    void SetOwnPathSource(std::function<std::wstring()> source);
+
+protected:
+    ClientKind kind;
+    std::wstring name;
+    bool noAdmin = false;
+    bool isAdmin = false;
+    std::shared_ptr<ConfigDictionary> options;
+    std::shared_ptr<Context> context;
+    TaskList tasks;
+    std::shared_ptr<LaunchControl> launchControl;
+    std::shared_ptr<void> settings;
+    std::shared_ptr<void> offers;
+
+private:
+    std::shared_ptr<Config> config;
+    std::function<std::wstring()> ownPathSource;
+};
+
+/// The parameters of an elevated restart: the relaunch entries, then (after one blank, when
+/// there are any) the command-line options without the program path.
+std::wstring BuildRestartParameters(const Config& options, const Config& relaunch);
+
+/// The uninstaller's client: three uninstall steps; at exit the delayed removal of its folder.
+class AppUninstaller : public Client {
+public:
+    AppUninstaller();
+
+    bool Prepare() override;
+    void Complete() override;
+};

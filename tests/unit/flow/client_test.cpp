@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "flow/client.h"
+#include "support/system/sandbox.h"
+#include "system/process.h"
+
+namespace {
+
+using namespace testing_support;
+
+// A client whose steps and final action only record that they ran.
+class RecordingClient : public Client {
+public:
+    explicit RecordingClient(std::wstring ownPath) : Client(ClientKind::Uninstall, L"Test") {
+        SetOwnPathSource([ownPath] { return ownPath; });
+    }
+
+    bool Prepare() override {
+        tasks.Add(PlainStep([this](const std::shared_ptr<Context>&) {
+            events.push_back("step lang=" + Narrow(GetConfig()->Get(L"lang")));
+            if (failStep) {
+                throw std::runtime_error("step failed");
+            }
+        }));
+        return prepareResult;
+    }
+    void Complete() override { events.push_back("complete"); }
+
+    static std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
+
+    std::vector<std::string> events;
+    bool prepareResult = true;
+    bool failStep = false;
+};
+
+struct AdminOverride {
+    explicit AdminOverride(bool admin) { OverrideUserAdmin(admin); }
+    ~AdminOverride() { OverrideUserAdmin(std::nullopt); }
+};
+
+class ClientTest : public ::testing::Test {
+protected:
+    Sandbox sandbox;
+    std::wstring ownPath = sandbox.Path(L"app/PellamorUninstaller.exe");
+    ProductTexts texts{L"Olvaren Pellamor"};
+};
+
+TEST_F(ClientTest, OwnPathComesFromTheSystemNotFromArguments) {
+    RecordingClient client(ownPath);
+    ASSERT_TRUE(client.Initialize({L"/elsewhere/argv0.exe", L"/0=/elsewhere/", L"/noadmin=1"},
+                                  L"en", texts));
+    EXPECT_EQ(client.GetConfig()->Get(L"0"), ownPath);
+    EXPECT_EQ(client.GetContext()->GetOwnPath(), ownPath);
+}
+
+TEST_F(ClientTest, AdministratorCheckAndElevationTable) {
+    struct Case {
+        const char* name;
+        std::wstring option;
+        bool admin;
+        bool needsElevation;
+        bool asadmin;
+        bool elevated;
+    };
+    const Case cases[] = {
+        {"noadmin set skips the check", L"/noadmin=1", true, false, false, false},
+        {"bare noadmin is not set", L"/noadmin", true, false, true, true},
+        {"noadmin 0 is not set", L"/noadmin=0", false, true, false, false},
+        {"not an administrator", L"/x", false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        AdminOverride admin(c.admin);
+        RecordingClient client(ownPath);
+        ASSERT_TRUE(client.Initialize({L"p", c.option}, L"en", texts)) << c.name;
+        EXPECT_EQ(client.NeedsElevation(), c.needsElevation) << c.name;
+        EXPECT_EQ(client.GetConfig()->Get(L"asadmin"), c.asadmin ? L"1" : L"") << c.name;
+        EXPECT_EQ(client.GetContext()->GetFileSystem()->IsElevated(), c.elevated) << c.name;
+    }
+}
+
+TEST_F(ClientTest, SilentRunsEverythingInsideInitializeWithTheSystemLanguage) {
+    AdminOverride admin(false);
+    // "silent" counts by presence, even with the value 0.
+    RecordingClient client(ownPath);
+    EXPECT_FALSE(client.Initialize({L"p", L"/silent=0", L"/lang=fr"}, L"de", texts));
+    EXPECT_EQ(client.events, (std::vector<std::string>{"step lang=de", "complete"}));
+    EXPECT_EQ(client.GetTasks().completed, 1);
+}
+
+TEST_F(ClientTest, WindowRunDoesNoWorkInInitialize) {
+    AdminOverride admin(false);
+    RecordingClient client(ownPath);
+    EXPECT_TRUE(client.Initialize({L"p", L"/lang=fr"}, L"de", texts));
+    EXPECT_TRUE(client.events.empty());
+    EXPECT_EQ(client.GetLanguage().requested, L"fr");
+    ASSERT_FALSE(client.GetLanguage().languages.empty());
+    EXPECT_EQ(client.GetLanguage().languages.front(), L"en");
+    client.SetLanguage(L"sv");
+    EXPECT_EQ(client.GetLanguage().requested, L"sv");
+}
+
+TEST_F(ClientTest, FailedPrepareOrStepEndsWithoutComplete) {
+    AdminOverride admin(false);
+    RecordingClient refused(ownPath);
+    refused.prepareResult = false;
+    EXPECT_FALSE(refused.Initialize({L"p", L"/silent"}, L"en", texts));
+    EXPECT_TRUE(refused.events.empty());
+
+    RecordingClient failing(ownPath);
+    failing.failStep = true;
+    EXPECT_THROW(failing.Initialize({L"p", L"/silent"}, L"en", texts), std::runtime_error);
+    EXPECT_EQ(failing.events, (std::vector<std::string>{"step lang=en"}));
+}
+
+TEST_F(ClientTest, FinishCompletesWhenNoRestartWasSaved) {
+    AdminOverride admin(false);
+    RecordingClient client(ownPath);
+    ASSERT_TRUE(client.Initialize({L"p"}, L"en", texts));
+    client.Finish();
+    EXPECT_EQ(client.events, (std::vector<std::string>{"complete"}));
+}
+
+TEST(BuildRestartParameters, RelaunchEntriesFirstThenCommandLineWithoutProgramPath) {
+    struct Case {
+        const char* name;
+        ConfigDictionary options;
+        ConfigDictionary relaunch;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"only the program path", {{L"0", L"C:\\p.exe"}}, {{L"screen", L"proc"}},
+         L"/screen=proc"},
+        {"options follow after one blank",
+         {{L"0", L"C:\\p.exe"}, {L"silent", L""}},
+         {{L"pos", L"-5,7"}},
+         L"/pos=-5,7 /silent"},
+        {"values are not quoted",
+         {{L"0", L"C:\\p.exe"}, {L"launch.args", L"a b"}},
+         {{L"lang", L"de"}},
+         L"/lang=de /launch.args=a b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BuildRestartParameters(c.options, c.relaunch), c.expected) << c.name;
+    }
+}
+
+TEST(AppUninstaller, IsAnUninstallClientWithThreeSteps) {
+    Sandbox sandbox;
+    AdminOverride admin(false);
+    AppUninstaller client;
+    client.SetOwnPathSource([&] { return sandbox.Path(L"app/PellamorUninstaller.exe"); });
+    EXPECT_EQ(client.GetKind(), ClientKind::Uninstall);
+    EXPECT_EQ(client.GetLaunchControl(), nullptr);
+    ASSERT_TRUE(client.Initialize({L"p"}, L"en", ProductTexts{L"Olvaren Pellamor"}));
+    EXPECT_EQ(client.GetTasks().entries.size(), 3u);
+    EXPECT_FLOAT_EQ(client.GetTasks().weight, 1.0f / 3);
+    EXPECT_NE(client.GetLaunchControl(), nullptr);
+    EXPECT_EQ(client.GetSettings(), nullptr);
+    EXPECT_EQ(client.GetOffers(), nullptr);
+    EXPECT_FALSE(client.GetLaunchControl()->IsProductRunning());
+}
+
+} // namespace
