@@ -1,19 +1,12 @@
 #include "net/http.h"
+#include "net/uri_split.h"
 #include "net/utf8.h"
 
-#include <regex>
+#include <algorithm>
 #include <string_view>
 
 namespace wnet::http {
 namespace {
-
-// The generic URI splitter of RFC 3986 appendix B. It matches every text.
-const std::wregex& uri_expression() {
-    static const std::wregex expression(
-        LR"(^(([^:/?#]+):)?(//([^/?#]*))?([^?#]*)(\?([^#]*))?(#(.*))?)",
-        std::regex_constants::ECMAScript);
-    return expression;
-}
 
 int hex_digit(wchar_t c) {
     if (c >= L'0' && c <= L'9') {
@@ -187,25 +180,61 @@ std::wstring merge(const url& base, const std::wstring& reference_path) {
 
 } // namespace
 
+// The parts of a URI as the expression of RFC 3986 appendix B,
+// ^(([^:/?#]+):)?(//([^/?#]*))?([^?#]*)(\?([^#]*))?(#(.*))?, splits them (groups 2, 4, 5, 7
+// and 9). Written out by hand because std::regex recurses once per character and overflows the
+// stack on long addresses. An absent group is empty.
+namespace {
+
+// ECMAScript's "." matches anything but these, so a fragment holding one fails the match.
+bool is_line_terminator(wchar_t c) {
+    return c == L'\n' || c == L'\r' || c == 0x2028 || c == 0x2029;
+}
+
+} // namespace
+
+bool details::split_uri(std::wstring_view text, uri_parts& parts) {
+    const auto scheme_end = text.find_first_of(L":/?#");
+    if (scheme_end != std::wstring_view::npos && scheme_end > 0 && text[scheme_end] == L':') {
+        parts.scheme = text.substr(0, scheme_end);
+        text.remove_prefix(scheme_end + 1);
+    }
+    if (text.substr(0, 2) == L"//") {
+        text.remove_prefix(2);
+        const auto end = std::min(text.find_first_of(L"/?#"), text.size());
+        parts.authority = text.substr(0, end);
+        text.remove_prefix(end);
+    }
+    const auto path_end = std::min(text.find_first_of(L"?#"), text.size());
+    parts.path = text.substr(0, path_end);
+    text.remove_prefix(path_end);
+    if (!text.empty() && text.front() == L'?') {
+        const auto end = std::min(text.find(L'#'), text.size());
+        parts.query = text.substr(1, end - 1);
+        text.remove_prefix(end);
+    }
+    if (!text.empty()) { // text.front() is '#'
+        parts.fragment = text.substr(1);
+        for (const wchar_t c : parts.fragment) {
+            if (is_line_terminator(c)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 url url::parse(const std::wstring& text) {
     url result;
-    std::wsmatch match;
-    if (!std::regex_match(text, match, uri_expression())) {
-        return result;
+    details::uri_parts parts;
+    if (!details::split_uri(text, parts)) {
+        return result; // the whole text does not match: every field stays empty
     }
-    const auto group = [&](int index) -> std::wstring_view {
-        const auto& sub = match[index];
-        if (!sub.matched) {
-            return {};
-        }
-        return std::wstring_view(text).substr(static_cast<std::size_t>(sub.first - text.begin()),
-                                              static_cast<std::size_t>(sub.length()));
-    };
-    result.scheme = std::wstring(group(2));
-    parse_authority(result, group(4));
-    result.path = percent_decode(group(5));
-    parse_query(result, group(7));
-    result.fragment = percent_decode(group(9));
+    result.scheme = std::wstring(parts.scheme);
+    parse_authority(result, parts.authority);
+    result.path = percent_decode(parts.path);
+    parse_query(result, parts.query);
+    result.fragment = percent_decode(parts.fragment);
     return result;
 }
 
