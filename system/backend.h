@@ -1,0 +1,41 @@
+#pragma once
+
+// Operations each platform backend (system/win32, system/posix) provides to the portable code
+// of this library. Not for use outside system/.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace backend {
+
+/// Outcome of a tree removal.
+struct RemovalResult {
+    std::uintmax_t removed = 0; ///< entries removed
+    bool failed = false;        ///< whether anything could not be removed
+    std::wstring operation;     ///< first failure: operation, path and error code
+    std::wstring path;
+    int code = 0;
+};
+
+/// Removes path with everything below it without following links or crossing mount points.
+/// A missing path removes nothing. Stops at the first failure when stopAtFailure is set.
+RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure);
+
+/// Every running process as (executable file name, id), in snapshot order.
+std::vector<std::pair<std::wstring, std::uint32_t>> SnapshotProcesses();
+/// The full image path of a process, or "" when it cannot be read.
+std::wstring ProcessImagePath(std::uint32_t id);
+/// Ends a process with exit code 0; true when the call succeeded.
+bool TerminateProcessById(std::uint32_t id);
+/// Creates a process from a command line that fits the command-line buffer.
+bool CreateProcessFromCommandLine(const std::wstring& commandLine,
+                                  const std::wstring& workingFolder, bool wait);
+/// Starts the hidden interpreter that waits delaySeconds and removes folder (already checked).
+bool StartFolderRemoval(const std::wstring& folder, const std::wstring& workingFolder,
+                        int delaySeconds);
+/// The real administrator check.
+bool IsUserAdmin();
+
+} // namespace backend

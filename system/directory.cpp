@@ -1,0 +1,84 @@
+#include "system/directory.h"
+
+#include <limits>
+
+#include "system/backend.h"
+#include "system/text.h"
+
+namespace {
+
+std::string Describe(const std::wstring& operation, const std::wstring& path, int code) {
+    return ToUtf8(operation) + " \"" + ToUtf8(path) + "\" failed (error " + std::to_string(code) +
+           ")";
+}
+
+// The path with every run of '\' and '/' replaced by one '/'.
+std::wstring CollapseSeparators(const std::wstring& path) {
+    std::wstring out;
+    out.reserve(path.size());
+    bool inRun = false;
+    for (wchar_t c : path) {
+        const bool separator = c == L'\\' || c == L'/';
+        if (separator && inRun) {
+            continue;
+        }
+        inRun = separator;
+        out += separator ? L'/' : c;
+    }
+    return out;
+}
+
+} // namespace
+
+FileError::FileError(std::wstring failedOperation, std::wstring failedPath, int errorCode)
+    : std::runtime_error(Describe(failedOperation, failedPath, errorCode)),
+      operation(std::move(failedOperation)), path(std::move(failedPath)), code(errorCode) {}
+
+Directory Directory::Join(const std::wstring& name) const {
+    if (IsAbsolute(name) || path.empty()) {
+        return Directory(name);
+    }
+    std::wstring joined = path;
+    if (!IsSeparator(joined.back())) {
+        joined += Separator();
+    }
+    joined += name;
+    return Directory(std::move(joined));
+}
+
+Directory Directory::RemoveFileName() const {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (IsSeparator(path[i - 1])) {
+            return Directory(path.substr(0, i));
+        }
+    }
+    return Directory();
+}
+
+std::uintmax_t Directory::RemoveTreeQuietly() const noexcept {
+    constexpr auto failed = std::numeric_limits<std::uintmax_t>::max();
+    if (path.empty()) {
+        return 0;
+    }
+    try {
+        const backend::RemovalResult result = backend::RemoveTree(path, false);
+        return result.failed ? failed : result.removed;
+    } catch (...) {
+        return failed;
+    }
+}
+
+std::uintmax_t Directory::RemoveTreeStrictly() const {
+    if (path.empty()) {
+        return 0;
+    }
+    backend::RemovalResult result = backend::RemoveTree(path, true);
+    if (result.failed) {
+        throw FileError(std::move(result.operation), std::move(result.path), result.code);
+    }
+    return result.removed;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+    return CollapseSeparators(a) == CollapseSeparators(b);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// A failed file operation: what was attempted, on which path, and the system's error code
+/// (GetLastError on Windows, errno elsewhere).
+class FileError : public std::runtime_error {
+public:
+    FileError(std::wstring failedOperation, std::wstring failedPath, int errorCode);
+
+    /// The operation that failed, e.g. L"remove".
+    const std::wstring& Operation() const { return operation; }
+    /// The path the operation was applied to.
+    const std::wstring& Path() const { return path; }
+    /// The system error code.
+    int Code() const { return code; }
+
+private:
+    std::wstring operation;
+    std::wstring path;
+    int code;
+};
+
+/// What a path names, following symbolic links.
+enum class EntryType {
+    Missing,   ///< nothing there (or a dangling link)
+    Directory, ///< a folder
+    Other,     ///< a file or anything else
+};
+
+/// One path held as a wide string, with the operations the removal steps need. Recursive
+/// removal never follows a symbolic link, junction or mount point out of the tree: a link is
+/// removed as a link and what it points to stays untouched.
+class Directory {
+public:
+    Directory() = default;
+    /// Takes the path over.
+    Directory(std::wstring value) : path(std::move(value)) {}
+
+    /// The path.
+    const std::wstring& Path() const { return path; }
+    /// Whether the path is empty.
+    bool Empty() const { return path.empty(); }
+
+    /// The path followed by name with exactly one separator between them (none added when the
+    /// path is empty or already ends in a separator). An absolute name replaces the path.
+    Directory Join(const std::wstring& name) const;
+    /// The path without its last component; the separator before it stays.
+    Directory RemoveFileName() const;
+
+    /// Removes the file, or the folder with everything below it, depth first. Returns the
+    /// number of removed entries: 0 for an empty or missing path, and the largest
+    /// std::uintmax_t value when anything failed. Never throws.
+    std::uintmax_t RemoveTreeQuietly() const noexcept;
+    /// Like RemoveTreeQuietly, but stops at the first failure and throws FileError. A missing
+    /// path removes nothing and is not an error.
+    std::uintmax_t RemoveTreeStrictly() const;
+    /// Removes one file or empty folder (a link is removed as a link). A missing path is not an
+    /// error; any other failure throws FileError.
+    void RemoveFile() const;
+
+    /// The entry's type, following links. A missing entry is EntryType::Missing; any other
+    /// failure throws FileError.
+    EntryType GetType() const;
+    /// The names of the folder's entries, one level, without "." and "..". Throws FileError
+    /// when the folder cannot be listed.
+    std::vector<std::wstring> ListNames() const;
+
+    /// The separator this platform puts between components ('\\' on Windows, '/' elsewhere).
+    static wchar_t Separator();
+    /// Whether c separates components on this platform.
+    static bool IsSeparator(wchar_t c);
+    /// Whether path is absolute on this platform.
+    static bool IsAbsolute(const std::wstring& path);
+
+    friend bool operator==(const Directory&, const Directory&) = default;
+
+private:
+    std::wstring path;
+};
+
+/// Whether two paths name the same location when compared component by component: runs of
+/// "\\" and "/" count as one separator, letters compare case-sensitively.
+bool SamePath(const std::wstring& a, const std::wstring& b);

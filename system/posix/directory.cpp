@@ -1,0 +1,258 @@
+#include "system/directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "system/backend.h"
+#include "system/text.h"
+
+namespace {
+
+bool IsGone(int error) {
+    return error == ENOENT || error == ENOTDIR;
+}
+
+// Removes the entries below one open folder, depth first, never leaving its file system and
+// never following a link. Owns and closes fd.
+class TreeRemover {
+public:
+    TreeRemover(backend::RemovalResult& outcome, bool stopAtFirstFailure)
+        : result(outcome), stopAtFailure(stopAtFirstFailure) {}
+
+    // Empties the folder open as fd (path is for error reports); returns false to stop.
+    bool RemoveContents(int fd, std::string& path, dev_t device) {
+        DIR* dir = fdopendir(fd);
+        if (dir == nullptr) {
+            const int error = errno;
+            close(fd);
+            return Fail(L"list", path, error);
+        }
+        bool keepGoing = true;
+        // Entries removed while reading are normally not missed; when the folder still holds
+        // something afterwards, one more pass picks it up.
+        for (int pass = 0; pass < 2 && keepGoing; ++pass) {
+            bool removedAny = false;
+            bool failedAny = false;
+            rewinddir(dir);
+            errno = 0;
+            while (dirent* entry = readdir(dir)) {
+                const char* name = entry->d_name;
+                if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+                    continue;
+                }
+                const std::size_t length = path.size();
+                const bool ok = RemoveEntry(dirfd(dir), name, entry->d_type, path, device);
+                path.resize(length);
+                if (!ok) {
+                    failedAny = true;
+                    if (stopAtFailure) {
+                        keepGoing = false;
+                        break;
+                    }
+                } else {
+                    removedAny = true;
+                }
+                errno = 0;
+            }
+            if (keepGoing && errno != 0) {
+                keepGoing = Fail(L"list", path, errno);
+            }
+            if (failedAny || !removedAny) {
+                break;
+            }
+        }
+        closedir(dir);
+        return keepGoing;
+    }
+
+private:
+    bool Fail(const wchar_t* operation, const std::string& path, int error) {
+        if (!result.failed) {
+            result.failed = true;
+            result.operation = operation;
+            result.path = FromUtf8(path);
+            result.code = error;
+        }
+        return !stopAtFailure;
+    }
+
+    // Removes one entry of the folder parent; path is the folder's path on entry and is
+    // extended by the name. Returns false when the entry could not be removed.
+    bool RemoveEntry(int parent, const char* name, unsigned char type, std::string& path,
+                     dev_t device) {
+        path += '/';
+        path += name;
+        if (type == DT_UNKNOWN) {
+            struct stat status {};
+            if (fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                return IsGone(errno) || (Fail(L"inspect", path, errno), false);
+            }
+            type = S_ISDIR(status.st_mode) ? DT_DIR : DT_REG;
+        }
+        if (type != DT_DIR) {
+            if (unlinkat(parent, name, 0) == 0) {
+                ++result.removed;
+                return true;
+            }
+            if (errno == EISDIR) { // replaced by a folder meanwhile
+                type = DT_DIR;
+            } else if (IsGone(errno)) {
+                return true;
+            } else {
+                Fail(L"remove", path, errno);
+                return false;
+            }
+        }
+        const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOTDIR || errno == ELOOP) { // replaced by a file or link meanwhile
+                if (unlinkat(parent, name, 0) == 0) {
+                    ++result.removed;
+                    return true;
+                }
+            }
+            if (IsGone(errno)) {
+                return true;
+            }
+            Fail(L"open", path, errno);
+            return false;
+        }
+        struct stat status {};
+        if (fstat(fd, &status) != 0 || status.st_dev != device) {
+            // Another file system is mounted here: leave it alone.
+            const int error = errno != 0 ? errno : EXDEV;
+            close(fd);
+            Fail(L"remove", path, status.st_dev != device ? EXDEV : error);
+            return false;
+        }
+        const bool failedBefore = result.failed;
+        if (!RemoveContents(fd, path, device) || (result.failed && !failedBefore)) {
+            return false;
+        }
+        if (unlinkat(parent, name, AT_REMOVEDIR) == 0) {
+            ++result.removed;
+            return true;
+        }
+        if (IsGone(errno)) {
+            return true;
+        }
+        Fail(L"remove", path, errno);
+        return false;
+    }
+
+    backend::RemovalResult& result;
+    bool stopAtFailure;
+};
+
+} // namespace
+
+wchar_t Directory::Separator() {
+    return L'/';
+}
+
+bool Directory::IsSeparator(wchar_t c) {
+    return c == L'/';
+}
+
+bool Directory::IsAbsolute(const std::wstring& path) {
+    return !path.empty() && path[0] == L'/';
+}
+
+void Directory::RemoveFile() const {
+    const std::string native = ToUtf8(path);
+    if (unlink(native.c_str()) == 0) {
+        return;
+    }
+    int error = errno;
+    if (error == EISDIR || error == EPERM) {
+        struct stat status {};
+        if (lstat(native.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            if (rmdir(native.c_str()) == 0) {
+                return;
+            }
+            error = errno;
+        }
+    }
+    if (!IsGone(error)) {
+        throw FileError(L"remove", path, error);
+    }
+}
+
+EntryType Directory::GetType() const {
+    struct stat status {};
+    if (stat(ToUtf8(path).c_str(), &status) != 0) {
+        if (IsGone(errno)) {
+            return EntryType::Missing;
+        }
+        throw FileError(L"inspect", path, errno);
+    }
+    return S_ISDIR(status.st_mode) ? EntryType::Directory : EntryType::Other;
+}
+
+std::vector<std::wstring> Directory::ListNames() const {
+    DIR* dir = opendir(ToUtf8(path).c_str());
+    if (dir == nullptr) {
+        throw FileError(L"list", path, errno);
+    }
+    std::vector<std::wstring> names;
+    errno = 0;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(FromUtf8(name));
+        }
+        errno = 0;
+    }
+    const int error = errno;
+    closedir(dir);
+    if (error != 0) {
+        throw FileError(L"list", path, error);
+    }
+    return names;
+}
+
+namespace backend {
+
+RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure) {
+    RemovalResult result;
+    std::string native = ToUtf8(path);
+    struct stat status {};
+    if (lstat(native.c_str(), &status) != 0) {
+        if (!IsGone(errno)) {
+            result = {0, true, L"inspect", path, errno};
+        }
+        return result;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        if (unlink(native.c_str()) == 0) {
+            result.removed = 1;
+        } else if (!IsGone(errno)) {
+            result = {0, true, L"remove", path, errno};
+        }
+        return result;
+    }
+    const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (!IsGone(errno)) {
+            result = {0, true, L"open", path, errno};
+        }
+        return result;
+    }
+    TreeRemover remover(result, stopAtFailure);
+    if (!remover.RemoveContents(fd, native, status.st_dev) || result.failed) {
+        return result;
+    }
+    native = ToUtf8(path);
+    if (rmdir(native.c_str()) == 0) {
+        ++result.removed;
+    } else if (!IsGone(errno)) {
+        result = {result.removed, true, L"remove", path, errno};
+    }
+    return result;
+}
+
+} // namespace backend
