@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+/// A fresh temporary folder for one test, removed with the object. Natively the user's and the
+/// machine's folders (HOME, XDG_*, PELLAMOR_MACHINE_ROOT) point into it, so known folders and
+/// the registry store are the sandbox's own; under Wine they stay the prefix's.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    /// The sandbox folder.
+    const std::wstring& Root() const { return root; }
+    /// root joined with a relative path written with '/' (converted to the platform's form).
+    std::wstring Path(const std::wstring& relative) const;
+
+private:
+    std::wstring root;
+};
+
+/// Whether known folders and the registry are redirected into each Sandbox (native backend).
+bool IsolatedFromSystem();
+/// A name no other test run uses (prefix, process id, counter).
+std::wstring UniqueName(const std::wstring& prefix);
+
+/// The std::filesystem form of a wide path.
+std::filesystem::path ToFsPath(const std::wstring& path);
+/// The wide form of a std::filesystem path.
+std::wstring FromFsPath(const std::filesystem::path& path);
+
+/// Writes content into a file, creating its folders.
+void WriteTextFile(const std::wstring& path, const std::string& content);
+/// Whether path exists (a link counts, even a dangling one).
+bool Exists(const std::wstring& path);
+/// Makes a file read-only.
+void MakeReadOnly(const std::wstring& path);
+/// Creates a link to a folder; false when the platform cannot make one here.
+bool CreateFolderLink(const std::wstring& target, const std::wstring& link);
+/// One line per entry below folder (relative path, type, size, content digest, permissions),
+/// sorted; equal listings mean an unchanged tree.
+std::string ChecksumListing(const std::wstring& folder);
+
+/// A program that sleeps for the seconds given by SleeperArguments; the test copies it under
+/// other names.
+std::wstring SleeperProgram();
+/// The arguments that make SleeperProgram sleep for seconds.
+std::wstring SleeperArguments(int seconds);
+/// The file name extension of programs ("" or ".exe").
+std::wstring ProgramExtension();
+/// A command line that writes a file named name (a bare name) into its current folder.
+std::wstring WriteFileCommand(const std::wstring& name);
+
+/// Waits up to seconds for condition to hold; returns its last answer.
+template <typename Condition>
+bool WaitFor(Condition condition, int seconds);
+
+} // namespace testing_support
+
+#include <chrono>
+#include <thread>
+
+template <typename Condition>
+bool testing_support::WaitFor(Condition condition, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return condition();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}

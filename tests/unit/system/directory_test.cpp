@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "support/system/sandbox.h"
+#include "system/directory.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr auto removalFailed = std::numeric_limits<std::uintmax_t>::max();
+
+// The text with every '/' replaced by this platform's separator.
+std::wstring Native(std::wstring text) {
+    std::replace(text.begin(), text.end(), L'/', Directory::Separator());
+    return text;
+}
+
+TEST(Directory, JoinsAndDropsFileNames) {
+    Sandbox sandbox;
+    const std::wstring absolute = sandbox.Path(L"elsewhere");
+    struct Case {
+        const char* name;
+        std::wstring path;
+        std::wstring joined;
+        std::wstring expected;
+    };
+    const Case joins[] = {
+        {"plain", Native(L"a/b"), L"c", Native(L"a/b/c")},
+        {"trailing separator", Native(L"a/b/"), L"c", Native(L"a/b/c")},
+        {"empty path", L"", L"c", L"c"},
+        {"nested name", Native(L"a"), Native(L"b/c"), Native(L"a/b/c")},
+        {"absolute name replaces", Native(L"a/b"), absolute, absolute},
+    };
+    for (const auto& c : joins) {
+        EXPECT_EQ(Directory(c.path).Join(c.joined).Path(), c.expected) << c.name;
+    }
+    const Case removals[] = {
+        {"own path becomes its folder", Native(L"a/b/app.exe"), L"", Native(L"a/b/")},
+        {"folder with separator stays", Native(L"a/b/"), L"", Native(L"a/b/")},
+        {"bare name", L"app.exe", L"", L""},
+    };
+    for (const auto& c : removals) {
+        EXPECT_EQ(Directory(c.path).RemoveFileName().Path(), c.expected) << c.name;
+    }
+}
+
+TEST(Directory, ComparesPathsComponentWise) {
+    struct Case {
+        const char* name;
+        std::wstring a;
+        std::wstring b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"identical", L"C:\\P\\app.exe", L"C:\\P\\app.exe", true},
+        {"mixed and doubled separators", L"C:\\P\\\\sub//app.exe", L"C:/P/sub\\app.exe", true},
+        {"letter case counts", L"C:\\P\\App.exe", L"C:\\P\\app.exe", false},
+        {"other folder", L"C:\\Q\\app.exe", L"C:\\P\\app.exe", false},
+        {"trailing separator counts", L"C:\\P\\", L"C:\\P", false},
+        {"empty against path", L"", L"C:\\P", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SamePath(c.a, c.b), c.same) << c.name;
+    }
+}
+
+TEST(Directory, QuietRemovalCountsAndNeverThrows) {
+    Sandbox sandbox;
+    EXPECT_EQ(Directory(L"").RemoveTreeQuietly(), 0u) << "empty path";
+    EXPECT_EQ(Directory(sandbox.Path(L"missing")).RemoveTreeQuietly(), 0u) << "missing folder";
+
+    WriteTextFile(sandbox.Path(L"one.txt"), "1");
+    EXPECT_EQ(Directory(sandbox.Path(L"one.txt")).RemoveTreeQuietly(), 1u) << "single file";
+    EXPECT_FALSE(Exists(sandbox.Path(L"one.txt")));
+
+    WriteTextFile(sandbox.Path(L"tree/a.txt"), "a");
+    WriteTextFile(sandbox.Path(L"tree/sub/b.txt"), "b");
+    WriteTextFile(sandbox.Path(L"tree/sub/deeper/c.txt"), "c");
+    EXPECT_EQ(Directory(sandbox.Path(L"tree")).RemoveTreeQuietly(), 6u) << "3 files, 3 folders";
+    EXPECT_FALSE(Exists(sandbox.Path(L"tree")));
+
+    // A name longer than any file system allows fails for another reason than absence.
+    const std::wstring tooLong = sandbox.Path(std::wstring(300, L'x'));
+    EXPECT_EQ(Directory(tooLong).RemoveTreeQuietly(), removalFailed);
+}
+
+// A tree with a link to a folder outside it, read-only files, non-ASCII names and deep nesting:
+// the removal takes the tree and leaves everything outside it as it was.
+TEST(Directory, RemovesHostileTreeWithoutLeavingIt) {
+    Sandbox sandbox;
+    const std::wstring outside = sandbox.Path(L"outside");
+    WriteTextFile(sandbox.Path(L"outside/keep.txt"), "precious");
+    WriteTextFile(sandbox.Path(L"outside/nested/keep2.txt"), "also precious");
+    MakeReadOnly(sandbox.Path(L"outside/nested/keep2.txt"));
+
+    const std::wstring tree = sandbox.Path(L"tree");
+    WriteTextFile(sandbox.Path(L"tree/plain.txt"), "x");
+    WriteTextFile(sandbox.Path(L"tree/readonly.txt"), "r");
+    MakeReadOnly(sandbox.Path(L"tree/readonly.txt"));
+    WriteTextFile(sandbox.Path(L"tree/\u00e9t\u00e9 \u65e5\u672c/\u0440\u0443\u0441.txt"), "u");
+    WriteTextFile(sandbox.Path(L"tree/\U0001F600/file"), "emoji");
+    std::wstring deep = L"tree";
+    for (int level = 0; level < 40; ++level) {
+        deep += L"/level-" + std::to_wstring(level);
+    }
+    WriteTextFile(sandbox.Path(deep + L"/bottom.txt"), "deep");
+    MakeReadOnly(sandbox.Path(deep + L"/bottom.txt"));
+    const bool linked = CreateFolderLink(outside, sandbox.Path(L"tree/link-out"));
+    const bool deepLinked = CreateFolderLink(outside, sandbox.Path(deep + L"/link-out"));
+    if (!linked || !deepLinked) {
+        std::cerr << "note: no folder links on this platform; tested without them\n";
+    }
+
+    const std::string before = ChecksumListing(outside);
+    const std::uintmax_t removed = Directory(tree).RemoveTreeQuietly();
+
+    EXPECT_NE(removed, removalFailed);
+    EXPECT_FALSE(Exists(tree));
+    EXPECT_EQ(ChecksumListing(outside), before);
+    EXPECT_TRUE(Exists(sandbox.Path(L"outside/keep.txt")));
+}
+
+TEST(Directory, StrictRemovalRaisesWithOperationPathAndCode) {
+    Sandbox sandbox;
+    EXPECT_NO_THROW(Directory(sandbox.Path(L"missing.lnk")).RemoveFile());
+
+    WriteTextFile(sandbox.Path(L"shortcut.lnk"), "s");
+    Directory(sandbox.Path(L"shortcut.lnk")).RemoveFile();
+    EXPECT_FALSE(Exists(sandbox.Path(L"shortcut.lnk")));
+
+    WriteTextFile(sandbox.Path(L"full/inside.txt"), "i");
+    try {
+        Directory(sandbox.Path(L"full")).RemoveFile();
+        ADD_FAILURE() << "removing a folder with content must fail";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Path(), sandbox.Path(L"full"));
+        EXPECT_FALSE(error.Operation().empty());
+        EXPECT_NE(error.Code(), 0);
+        EXPECT_NE(std::string(error.what()).find("full"), std::string::npos);
+    }
+    EXPECT_TRUE(Exists(sandbox.Path(L"full/inside.txt")));
+
+    std::filesystem::create_directories(ToFsPath(sandbox.Path(L"empty")));
+    Directory(sandbox.Path(L"empty")).RemoveFile();
+    EXPECT_FALSE(Exists(sandbox.Path(L"empty")));
+
+    WriteTextFile(sandbox.Path(L"strict/a/b.txt"), "b");
+    EXPECT_EQ(Directory(sandbox.Path(L"strict")).RemoveTreeStrictly(), 3u);
+    EXPECT_EQ(Directory(sandbox.Path(L"strict")).RemoveTreeStrictly(), 0u) << "now missing";
+    EXPECT_THROW(Directory(sandbox.Path(std::wstring(300, L'y'))).RemoveTreeStrictly(), FileError);
+}
+
+TEST(Directory, ListsAndInspectsEntries) {
+    Sandbox sandbox;
+    WriteTextFile(sandbox.Path(L"folder/file.txt"), "f");
+    std::filesystem::create_directories(ToFsPath(sandbox.Path(L"folder/sub")));
+
+    std::vector<std::wstring> names = Directory(sandbox.Path(L"folder")).ListNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"file.txt", L"sub"}));
+    EXPECT_THROW(Directory(sandbox.Path(L"missing")).ListNames(), FileError);
+
+    EXPECT_EQ(Directory(sandbox.Path(L"folder/sub")).GetType(), EntryType::Directory);
+    EXPECT_EQ(Directory(sandbox.Path(L"folder/file.txt")).GetType(), EntryType::Other);
+    EXPECT_EQ(Directory(sandbox.Path(L"folder/gone")).GetType(), EntryType::Missing);
+    if (CreateFolderLink(sandbox.Path(L"folder/sub"), sandbox.Path(L"folder/link"))) {
+        EXPECT_EQ(Directory(sandbox.Path(L"folder/link")).GetType(), EntryType::Directory)
+            << "links are followed";
+    }
+}
+
+} // namespace
