@@ -9,12 +9,12 @@ void TaskList::Add(SetupTask task) {
 
 void TaskList::Run(const std::shared_ptr<Context>& context, const ProgressCallback& progress) {
     for (auto& entry : entries) {
-        ProgressCallback taskProgress;
-        if (progress) {
-            taskProgress = [this, &progress](float fraction) {
+        // Steps may always call their callback; without a listener it does nothing.
+        const ProgressCallback taskProgress = [this, &progress](float fraction) {
+            if (progress) {
                 progress((static_cast<float>(completed) + fraction) * weight);
-            };
-        }
+            }
+        };
         std::visit(
             [&](auto& step) {
                 using Step = std::decay_t<decltype(step)>;

@@ -35,6 +35,12 @@ public:
     bool failStep = false;
 };
 
+ProductTexts Texts() {
+    ProductTexts texts;
+    texts.displayName = L"Olvaren Pellamor";
+    return texts;
+}
+
 struct AdminOverride {
     explicit AdminOverride(bool admin) { OverrideUserAdmin(admin); }
     ~AdminOverride() { OverrideUserAdmin(std::nullopt); }
@@ -44,7 +50,7 @@ class ClientTest : public ::testing::Test {
 protected:
     Sandbox sandbox;
     std::wstring ownPath = sandbox.Path(L"app/PellamorUninstaller.exe");
-    ProductTexts texts{L"Olvaren Pellamor"};
+    ProductTexts texts = Texts();
 };
 
 TEST_F(ClientTest, OwnPathComesFromTheSystemNotFromArguments) {
@@ -153,7 +159,7 @@ TEST(AppUninstaller, IsAnUninstallClientWithThreeSteps) {
     client.SetOwnPathSource([&] { return sandbox.Path(L"app/PellamorUninstaller.exe"); });
     EXPECT_EQ(client.GetKind(), ClientKind::Uninstall);
     EXPECT_EQ(client.GetLaunchControl(), nullptr);
-    ASSERT_TRUE(client.Initialize({L"p"}, L"en", ProductTexts{L"Olvaren Pellamor"}));
+    ASSERT_TRUE(client.Initialize({L"p"}, L"en", Texts()));
     EXPECT_EQ(client.GetTasks().entries.size(), 3u);
     EXPECT_FLOAT_EQ(client.GetTasks().weight, 1.0f / 3);
     EXPECT_NE(client.GetLaunchControl(), nullptr);
