@@ -1,7 +1,7 @@
 # wxWidgets for the uninstaller: Debian's wxGTK natively, the static wxMSW that
 # scripts/build-wxmsw.sh puts into the cache for the MinGW builds. Defines the interface
 # target pellamor::wx (base, core, net, webview); its include folders also serve the resource
-# compiler (wx/msw/wx.rc).
+# compiler (wx/msw/wx.rc). Without a wxMSW build the target is not defined.
 # Override with -DPELLAMOR_WX_CONFIG=/path/to/wx-config.
 if(TARGET pellamor::wx)
     return()
@@ -26,8 +26,11 @@ if(NOT PELLAMOR_WX_CONFIG)
             endif()
         endforeach()
         if(NOT newest)
-            message(FATAL_ERROR "No wxMSW build for ${triplet} in ${cache}/wxmsw: run "
-                                "bash scripts/build-wxmsw.sh first")
+            # The libraries below the program still build; scripts/test-all.sh builds wxMSW
+            # before any Windows configuration, so CI always has it.
+            message(WARNING "No wxMSW build for ${triplet} in ${cache}/wxmsw (run "
+                            "bash scripts/build-wxmsw.sh): PellamorUninstaller is left out")
+            return()
         endif()
         get_filename_component(prefix "${newest}" DIRECTORY)
         set(PELLAMOR_WX_CONFIG ${prefix}/bin/wx-config CACHE FILEPATH "" FORCE)

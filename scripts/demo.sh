@@ -1,15 +1,219 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds the uninstaller natively and runs its
-# command-line handling on the given arguments (or on a sample command line), printing the
-# resulting options.
+# The main job, shown on a sandbox: builds PellamorUninstaller, seeds a complete installation of
+# the product (installation folder with the program and a copy of the uninstaller, data and
+# temporary folders, shortcuts, start-menu folder, registry key with a "report" address,
+# installed-programs entry, autostart value), runs "PellamorUninstaller /silent" from inside the
+# installation folder, shows what is gone and what stayed, the PUT the local receiver got, and
+# the installation folder disappearing after the 10-second delay.
+#
+#   bash scripts/demo.sh          native build (Linux backend), sandboxed HOME and machine root
+#   bash scripts/demo.sh --wine   Windows x64 build under wine64, Wine's registry and folders
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
+
+mode=native
+case "${1:-}" in
+--wine) mode=wine ;;
+"") ;;
+*)
+    echo "usage: $0 [--wine]" >&2
+    exit 2
+    ;;
+esac
+
 bash scripts/install-deps.sh
-cmake --preset linux >/dev/null
-cmake --build --preset linux --target PellamorUninstaller >/dev/null
-if [ $# -eq 0 ]; then
-    set -- /silent /lang de --SystemName=Pellamor /pos=10,20 plain
+work=$(mktemp -d /tmp/pellamor-demo-XXXXXX)
+receiver_pid=""
+cleanup() {
+    [ -z "$receiver_pid" ] || kill "$receiver_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A one-shot receiver for the report: records the request line, headers and body of a PUT.
+cat >"$work/receiver.py" <<'EOF'
+import http.server, sys
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_PUT(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length") or 0))
+        with open(sys.argv[1], "w") as f:
+            f.write(self.requestline + "\n" + str(self.headers) + body.decode("utf-8", "replace") + "\n")
+        self.send_response(204)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+with open(sys.argv[2] + ".tmp", "w") as f:
+    f.write(str(server.server_address[1]))
+import os; os.replace(sys.argv[2] + ".tmp", sys.argv[2])
+server.serve_forever()
+EOF
+python3 "$work/receiver.py" "$work/request.txt" "$work/port" </dev/null >/dev/null 2>&1 &
+receiver_pid=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+report="http://127.0.0.1:$(cat "$work/port")/v1/installations/demo-4711/events"
+
+product_key='SOFTWARE\Olvaren\Pellamor'
+uninstall_key='SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Pellamor'
+run_key='SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+shortcut='Olvaren Pellamor.lnk'
+
+if [ "$mode" = native ]; then
+    log "building the uninstaller (native)"
+    cmake --preset linux >/dev/null
+    cmake --build --preset linux --target PellamorUninstaller pellamor_registry_tool >/dev/null
+    program=build/linux/app/PellamorUninstaller
+    tool=$PWD/build/linux/tests/integration/uninstall/pellamor_registry_tool
+    # Everything the program sees of the user and the machine lives in the sandbox.
+    sandbox=$work/sandbox
+    export HOME=$sandbox/home
+    export XDG_DATA_HOME=$HOME/.local/share XDG_CONFIG_HOME=$HOME/.config
+    export XDG_CACHE_HOME=$HOME/.cache XDG_DESKTOP_DIR=$HOME/Desktop
+    export PELLAMOR_MACHINE_ROOT=$sandbox/machine
+    install=$HOME/.local/opt/Pellamor
+    local_data=$XDG_DATA_HOME
+    roaming_data=$XDG_CONFIG_HOME
+    desktop=$XDG_DESKTOP_DIR
+    programs=$XDG_DATA_HOME/applications
+    startup=$XDG_CONFIG_HOME/autostart
+    exe=PellamorUninstaller
+    reg_set() { "$tool" set "$1" "$2" "$3"; }
+    reg_get() { "$tool" get "$1" "$2" 2>/dev/null; }
+    reg_has() { "$tool" has "$1"; }
+    run_uninstaller() { (cd "$install" && "./$exe" /silent); }
+    echo "sandbox: $sandbox (HOME, XDG folders and the machine root point here)"
+else
+    log "building wxWidgets for Windows (cached after the first time) and the uninstaller"
+    bash scripts/build-wxmsw.sh x86_64 >/dev/null
+    cmake --preset windows-x64 >/dev/null
+    cmake --build --preset windows-x64 --target PellamorUninstaller pellamor_timeout >/dev/null
+    program=build/windows-x64/app/PellamorUninstaller.exe
+    prefix=$(bash scripts/wine-prefix.sh build/windows-x64/tests/support/system/timeout.exe)
+    wine_env
+    "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+    user_dir=$(find "$prefix/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
+    install="$prefix/drive_c/Program Files/Pellamor"
+    local_data=$user_dir/AppData/Local
+    roaming_data=$user_dir/AppData/Roaming
+    desktop=$user_dir/Desktop
+    programs=$user_dir/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
+    startup=$programs/Startup
+    [ -d "$programs/StartUp" ] && startup=$programs/StartUp
+    exe=PellamorUninstaller.exe
+    wine_call() { timeout 120 "$WINE64" "$@" </dev/null >"$work/wine.out" 2>&1; }
+    reg_set() { wine_call reg add "HKCU\\$1" /v "$2" /d "$3" /f; }
+    reg_get() {
+        wine_call reg query "HKCU\\$1" /v "$2" || return 1
+        sed -n "s/^ *$2 *REG_SZ *//p" "$work/wine.out" | tr -d '\r'
+    }
+    reg_has() { wine_call reg query "HKCU\\$1"; }
+    run_uninstaller() {
+        (cd "$install" && timeout 120 "$WINE64" "C:\\Program Files\\Pellamor\\$exe" /silent \
+            </dev/null >"$work/uninstaller.out" 2>&1)
+    }
+    echo "Wine prefix: $prefix"
 fi
-echo "\$ PellamorUninstaller $*"
-build/linux/app/PellamorUninstaller "$@"
+temp=$local_data/Temp/Pellamor
+
+log "seeding an installation of Pellamor"
+rm -rf "$install"
+mkdir -p "$install/drivers" "$install/lang"
+cp "$program" "$install/$exe"
+printf 'MZ product program\n' >"$install/pellamor.exe"
+printf 'driver database\n' >"$install/drivers/catalog.db"
+printf 'signed package\n' >"$install/drivers/package.cab"
+printf 'msgid ""\n' >"$install/lang/de.mo"
+printf 'version=3.4.0\n' >"$install/settings.ini"
+printf 'license\n' >"$install/license.txt"
+for folder in "$local_data/Olvaren/Pellamor" "$roaming_data/Olvaren/Pellamor" "$temp"; do
+    mkdir -p "$folder"
+    printf 'data\n' >"$folder/state.dat"
+done
+mkdir -p "$local_data/Olvaren/Pellamor/logs" "$programs/Pellamor" "$desktop" "$startup"
+printf 'log\n' >"$local_data/Olvaren/Pellamor/logs/scan.log"
+printf 'shortcut\n' >"$programs/Pellamor/Uninstall Pellamor.lnk"
+for folder in "$desktop" "$startup" "$programs"; do
+    printf 'shortcut\n' >"$folder/$shortcut"
+done
+# A neighbour of the same vendor that must stay.
+mkdir -p "$local_data/Olvaren/Other"
+printf 'other product\n' >"$local_data/Olvaren/Other/keep.dat"
+reg_set "$product_key" report "$report"
+reg_set "$product_key" version "3.4.0"
+reg_set "$uninstall_key" DisplayName "Olvaren Pellamor"
+reg_set "$run_key" Pellamor "\"C:\\Program Files\\Pellamor\\pellamor.exe\" /tray"
+
+state() { if [ -e "$1" ]; then echo present; else echo gone; fi; }
+show() {
+    printf '  %-8s %s\n' "$(state "$2")" "$1"
+}
+inventory() {
+    echo "installation folder $install:"
+    if [ -d "$install" ]; then
+        (cd "$install" && find . -mindepth 1 | sort | sed 's/^\.\//    /')
+    else
+        echo "    (gone)"
+    fi
+    show "local data folder" "$local_data/Olvaren/Pellamor"
+    show "roaming data folder" "$roaming_data/Olvaren/Pellamor"
+    show "temporary folder" "$temp"
+    show "desktop shortcut" "$desktop/$shortcut"
+    show "start-up shortcut" "$startup/$shortcut"
+    show "start-menu shortcut" "$programs/$shortcut"
+    show "start-menu folder" "$programs/Pellamor"
+    show "other product's data (must stay)" "$local_data/Olvaren/Other/keep.dat"
+    local value
+    if reg_has "$product_key"; then
+        value=$(reg_get "$product_key" report || true)
+        printf '  %-8s %s (report = %s)\n' present "HKCU\\$product_key" "$value"
+    else
+        printf '  %-8s %s\n' gone "HKCU\\$product_key"
+    fi
+    if reg_has "$uninstall_key"; then
+        printf '  %-8s %s\n' present "HKCU\\$uninstall_key"
+    else
+        printf '  %-8s %s\n' gone "HKCU\\$uninstall_key"
+    fi
+    if value=$(reg_get "$run_key" Pellamor); then
+        printf '  %-8s %s\n' present "HKCU\\$run_key, value Pellamor = $value"
+    else
+        printf '  %-8s %s\n' gone "HKCU\\$run_key, value Pellamor"
+    fi
+}
+
+echo
+echo "== before"
+inventory
+echo
+echo "== \$ cd \"$install\" && $exe /silent"
+set +e
+run_uninstaller
+rc=$?
+set -e
+# The program's exit code -1 reads as 255 here.
+echo "exit code: $rc (255 is the program's -1: a silent run ends like a start-up that shows no window)"
+[ "$mode" = native ] || cat "$work/uninstaller.out"
+echo
+echo "== after"
+inventory
+echo
+echo "== what the report receiver got"
+if [ -s "$work/request.txt" ]; then
+    sed 's/^/  /' "$work/request.txt"
+else
+    echo "  (no request)"
+fi
+echo
+echo "== waiting for the delayed removal of the installation folder"
+for second in $(seq 1 20); do
+    sleep 1
+    if [ ! -e "$install" ]; then
+        echo "  after ${second} s: $install is gone"
+        break
+    fi
+    echo "  after ${second} s: still there ($(ls "$install" | tr '\n' ' '))"
+done
+[ ! -e "$install" ] || { echo "the installation folder was not removed" >&2; exit 1; }
