@@ -11,7 +11,7 @@ WINESERVER=/usr/lib/wine/wineserver64
 PELLAMOR_PACKAGES=(
     cmake ninja-build g++ clang clang-format libclang-rt-14-dev python3 curl time
     libgtest-dev libgmock-dev googletest
-    libcurl4-openssl-dev libwxgtk3.2-dev
+    libcurl4-openssl-dev libwxgtk3.2-dev libwxgtk-webview3.2-dev dpkg-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth
 )
 

@@ -58,6 +58,13 @@ step() {
     log "$1 ($(($(date +%s) - start)) s)"
 }
 
+# wxWidgets for Windows takes long to build the first time (cached afterwards): build it in
+# the background while the native configurations build and test.
+step "wxMSW (background, log in build/wxmsw.log)"
+mkdir -p build
+bash scripts/build-wxmsw.sh >build/wxmsw.log 2>&1 &
+wxmsw_pid=$!
+
 step "formatting"
 if bash scripts/format.sh --check; then
     passed=$((passed + 1))
@@ -73,6 +80,12 @@ done
 
 step "linux-fuzz"
 build linux-fuzz && run_ctest linux-fuzz
+
+step "waiting for wxMSW"
+if ! wait "$wxmsw_pid"; then
+    failed=$((failed + 1))
+    failures+=("wxMSW build failed (see build/wxmsw.log)")
+fi
 
 step "windows-x64 (tests under wine64)"
 if build windows-x64; then

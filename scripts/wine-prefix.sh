@@ -15,6 +15,14 @@ if [ ! -f "$WINEPREFIX/.pellamor-ready" ]; then
     [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine prefix creation failed" >&2; exit 1; }
     touch "$WINEPREFIX/.pellamor-ready"
 fi
+# Wine links the user's Desktop, Documents, ... to the real home folder; tests and the demo
+# create and delete files there, so each becomes a plain folder of the prefix.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then
+        rm -f "$link"
+        mkdir -p "$link"
+    fi
+done
 if [ $# -ge 1 ] && [ -f "$1" ]; then
     cp -f "$1" "$WINEPREFIX/drive_c/windows/system32/timeout.exe"
 fi

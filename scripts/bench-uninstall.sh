@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Benchmark: a silent uninstall of a seeded installation with 10,000 files (plus the fixed
+# costs: start-up, data folders, shortcuts, registry entries) against "rm -rf" of an identical
+# tree, measured in the same run with /usr/bin/time -v. Prints wall times, their ratio and the
+# peak memory of both. Native release build; everything happens in a sandbox.
+#   bash scripts/bench-uninstall.sh [files]     (default 10000)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+
+files=${1:-10000}
+bash scripts/install-deps.sh
+log "building a native release build"
+cmake --preset linux -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/bench --target PellamorUninstaller pellamor_registry_tool >/dev/null
+program=$PWD/build/bench/app/PellamorUninstaller
+tool=$PWD/build/bench/tests/integration/uninstall/pellamor_registry_tool
+
+work=$(mktemp -d /tmp/pellamor-bench-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home
+export XDG_DATA_HOME=$HOME/.local/share XDG_CONFIG_HOME=$HOME/.config
+export XDG_CACHE_HOME=$HOME/.cache XDG_DESKTOP_DIR=$HOME/Desktop
+export PELLAMOR_MACHINE_ROOT=$work/machine
+
+# files spread over folders of 100, two levels deep, small contents.
+seed_tree() {
+    python3 - "$1" "$files" <<'EOF'
+import os, sys
+root, count = sys.argv[1], int(sys.argv[2])
+for i in range(count):
+    folder = os.path.join(root, "pkg%02d" % (i // 1000), "set%02d" % (i // 100 % 10))
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "file%05d.bin" % i), "wb") as f:
+        f.write(b"x" * (i % 512))
+EOF
+}
+
+install=$HOME/.local/opt/Pellamor
+reference=$work/reference
+log "seeding two trees of $files files"
+seed_tree "$install"
+seed_tree "$reference"
+cp "$program" "$install/PellamorUninstaller"
+for folder in "$XDG_DATA_HOME/Olvaren/Pellamor" "$XDG_CONFIG_HOME/Olvaren/Pellamor" \
+    "$XDG_DATA_HOME/Temp/Pellamor" "$XDG_DATA_HOME/applications/Pellamor" "$XDG_DESKTOP_DIR"; do
+    mkdir -p "$folder"
+    printf 'x\n' >"$folder/state.dat"
+done
+"$tool" set 'SOFTWARE\Olvaren\Pellamor' version 3.4.0
+"$tool" set 'SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Pellamor' DisplayName Pellamor
+"$tool" set 'SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Pellamor x
+sync
+
+measure() { # output file, command...
+    local out=$1
+    shift
+    /usr/bin/time -v -o "$out" "$@" >/dev/null 2>&1 || true
+}
+wall() { # "Elapsed (wall clock) time (h:mm:ss or m:ss): 0:00.14" -> seconds
+    sed -n 's/.*Elapsed (wall clock) time.*: //p' "$1" |
+        awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.3f", s }'
+}
+peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
+
+(cd "$install" && measure "$work/uninstall.time" ./PellamorUninstaller /silent)
+measure "$work/rm.time" rm -rf "$reference"
+
+left=$(find "$install" -mindepth 1 | wc -l)
+[ "$left" -eq 1 ] || { echo "the uninstaller left $left entries" >&2; exit 1; }
+u=$(wall "$work/uninstall.time")
+r=$(wall "$work/rm.time")
+ratio=$(awk -v a="$u" -v b="$r" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+um=$(peak "$work/uninstall.time")
+rm_kb=$(peak "$work/rm.time")
+echo "removal $((files / 1000))k files: $u s vs rm -rf $r s = ${ratio}x; peak memory" \
+    "$((um / 1024)) MB (rm -rf $((rm_kb / 1024)) MB)"
