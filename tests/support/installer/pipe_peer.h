@@ -10,7 +10,8 @@ struct PeerScript {
     bool serve = true;
     /// Bytes sent to the installer right after it connects.
     std::vector<std::uint8_t> send;
-    /// Close the pipe once the installer has read what was sent, before it answers.
+    /// Close the serving end right after sending: what was sent stays readable for the
+    /// installer, but it cannot answer.
     bool closeAfterSend = false;
 };
 

@@ -117,6 +117,11 @@ PeerRun RunInstallerWithPeer(const std::string& installerPath, const PeerScript&
             }
         }
         if (client.value >= 0) {
+            if (script.closeAfterSend) {
+                // Refuse the answer from the start: the installer can read the request, but
+                // its writes fail, however fast it is.
+                shutdown(client.value, SHUT_RD);
+            }
             std::size_t sent = 0;
             while (sent < script.send.size()) {
                 const ssize_t n = send(client.value, script.send.data() + sent,

@@ -98,10 +98,11 @@ PeerRun RunInstallerWithPeer(const std::string& installerPath, const PeerScript&
             if (!data.empty()) {
                 transfer(true, data.data(), static_cast<DWORD>(data.size()), done);
             }
-            // Returns once the installer has read everything that was sent.
-            FlushFileBuffers(pipe.value);
             if (script.closeAfterSend) {
-                DisconnectNamedPipe(pipe.value);
+                // Closing the server end at once keeps what was sent readable for the
+                // installer, while every write of its own fails.
+                CloseHandle(pipe.value);
+                pipe.value = nullptr;
             } else {
                 std::uint8_t buffer[4096];
                 while (transfer(false, buffer, sizeof buffer, done) && done > 0) {
