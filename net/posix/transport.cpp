@@ -18,8 +18,7 @@
 namespace wnet::http {
 namespace {
 
-// Error codes of the Windows API, so that both builds report alike.
-constexpr std::uint32_t error_invalid_parameter = 87;
+// Error code of the Windows API, so that both builds report alike.
 constexpr std::uint32_t error_not_enough_memory = 8;
 
 using clock = std::chrono::steady_clock;
@@ -283,10 +282,6 @@ response execute(const request& req, const std::wstring& body) {
     const details::handle& session = session_handle();
     if (!session) {
         result.error = error_no_session;
-        return result;
-    }
-    if (req.url.host.empty()) {
-        result.error = error_invalid_parameter;
         return result;
     }
     auto connection = std::make_unique<connection_object>();
