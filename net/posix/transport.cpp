@@ -205,7 +205,10 @@ bool configure(request_object& r, const connection_object& connection,
     } else {
         std::string accept = "Accept: ";
         for (std::size_t i = 0; i < req.accept_types.size(); ++i) {
-            accept += (i ? ", " : "") + to_utf8(req.accept_types[i]);
+            if (i != 0) {
+                accept += ", ";
+            }
+            accept += to_utf8(req.accept_types[i]);
         }
         lines.push_back(std::move(accept));
     }
@@ -216,7 +219,10 @@ bool configure(request_object& r, const connection_object& connection,
         lines.emplace_back("Content-Type:");
     }
     for (const auto& [name, value] : req.headers) {
-        lines.push_back(to_utf8(name) + (value.empty() ? ";" : ":" + to_utf8(value)));
+        std::string line = to_utf8(name);
+        line += value.empty() ? ";" : ":";
+        line += to_utf8(value);
+        lines.push_back(std::move(line));
     }
     for (const auto& line : lines) {
         curl_slist* grown = curl_slist_append(r.header_list.get(), line.c_str());
