@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef PELLAMOR_SHA1_X86
+#include "Installer/sha1_x86.h"
+#endif
+
 namespace {
 
 constexpr std::uint32_t Rotl(std::uint32_t value, int bits) {
@@ -69,6 +73,13 @@ Sha1Digest SHA1::Finish() {
 
 // The 80 rounds with a 16-word rolling schedule, unrolled by the macro below.
 void SHA1::Compress(const std::uint8_t* blocks, std::size_t count) {
+#ifdef PELLAMOR_SHA1_X86
+    static const bool shaExtensions = HasShaExtensions();
+    if (shaExtensions && rounds == Sha1Rounds::Fastest) {
+        CompressWithShaExtensions(state.data(), blocks, count);
+        return;
+    }
+#endif
     std::uint32_t a0 = state[0], b0 = state[1], c0 = state[2], d0 = state[3], e0 = state[4];
     for (; count > 0; --count, blocks += 64) {
         std::uint32_t w[16];

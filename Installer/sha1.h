@@ -8,11 +8,15 @@
 /// The five 32-bit words of a SHA-1 digest, most significant word first.
 using Sha1Digest = std::array<std::uint32_t, 5>;
 
+/// How SHA1 compresses blocks: with the processor's SHA instructions where it has them, or
+/// always with the portable rounds.
+enum class Sha1Rounds { Fastest, Portable };
+
 /// Incremental SHA-1 (FIPS 180-4): Start, feed bytes with Update in pieces of any size,
 /// Finish. Start may be called again to hash another message.
 class SHA1 {
 public:
-    SHA1() { Start(); }
+    explicit SHA1(Sha1Rounds kind = Sha1Rounds::Fastest) : rounds(kind) { Start(); }
 
     /// Begins a new message.
     void Start();
@@ -24,6 +28,7 @@ public:
 private:
     void Compress(const std::uint8_t* blocks, std::size_t count);
 
+    Sha1Rounds rounds;
     std::array<std::uint32_t, 5> state{};
     std::array<std::uint8_t, 64> pending{};
     std::size_t pendingSize = 0;

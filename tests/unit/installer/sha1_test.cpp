@@ -8,8 +8,9 @@
 namespace {
 
 // Hashes the message fed in pieces of the given size (0: all at once).
-std::string Digest(const std::string& message, std::size_t piece) {
-    SHA1 sha1;
+std::string Digest(const std::string& message, std::size_t piece,
+                   Sha1Rounds rounds = Sha1Rounds::Fastest) {
+    SHA1 sha1(rounds);
     if (piece == 0) {
         sha1.Update(message.data(), message.size());
     } else {
@@ -41,6 +42,7 @@ TEST(Sha1Test, StandardVectorsInAnyPieceSize) {
         for (std::size_t piece : {0, 1, 3, 63, 64, 65, 1000}) {
             EXPECT_EQ(Digest(c.message, piece), c.digest) << c.name << ", pieces of " << piece;
         }
+        EXPECT_EQ(Digest(c.message, 0, Sha1Rounds::Portable), c.digest) << c.name << ", portable";
     }
 }
 
@@ -54,13 +56,15 @@ TEST(Sha1Test, StartBeginsAFreshMessage) {
 }
 
 TEST(Sha1Test, PieceSizeNeverChangesTheDigest) {
-    // Every length across two blocks, fed whole and in uneven pieces.
+    // Every length across three blocks, fed whole and in uneven pieces, with both kinds of
+    // rounds.
     std::mt19937 random(7);
     std::string message;
     for (int length = 0; length < 200; ++length) {
         const std::string whole = Digest(message, 0);
         EXPECT_EQ(Digest(message, 1), whole) << length;
         EXPECT_EQ(Digest(message, 1 + random() % 70), whole) << length;
+        EXPECT_EQ(Digest(message, 0, Sha1Rounds::Portable), whole) << length;
         message += static_cast<char>(random());
     }
 }
