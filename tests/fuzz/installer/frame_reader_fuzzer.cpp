@@ -1,8 +1,8 @@
 // Runs the whole request exchange over a pipe that hands out the fuzzer's bytes in pieces
 // whose sizes the input also chooses; every outcome must be a defined exit code.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
