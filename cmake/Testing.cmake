@@ -50,6 +50,8 @@ endfunction()
 # A libFuzzer target, run for SECONDS (default 60) as a CTest test labelled "fuzz".
 if(PELLAMOR_BUILD_FUZZERS AND NOT TARGET fuzzers)
     add_custom_target(fuzzers)
+    # The fuzz preset builds no GoogleTest tests; CTest must still see the fuzzers.
+    enable_testing()
 endif()
 function(pellamor_add_fuzzer name)
     if(NOT PELLAMOR_BUILD_FUZZERS)

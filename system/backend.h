@@ -23,6 +23,10 @@ struct RemovalResult {
 /// A missing path removes nothing. Stops at the first failure when stopAtFailure is set.
 RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure);
 
+/// Whether a registry key path names a key below its root: not empty and without an empty
+/// part (a leading, trailing or doubled backslash). Tree deletions refuse anything else.
+bool IsCompleteKeyPath(const std::wstring& subkey);
+
 /// Every running process as (executable file name, id), in snapshot order.
 std::vector<std::pair<std::wstring, std::uint32_t>> SnapshotProcesses();
 /// The full image path of a process, or "" when it cannot be read.

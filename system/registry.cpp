@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "system/backend.h"
+
 RegistryKey::RegistryKey(const std::vector<std::wstring>& parts, RegistryRoot keyRoot,
                          bool useView64)
     : root(keyRoot), view64(useView64) {
@@ -11,6 +13,13 @@ RegistryKey::RegistryKey(const std::vector<std::wstring>& parts, RegistryRoot ke
         }
         subkey += parts[i];
     }
+}
+
+bool backend::IsCompleteKeyPath(const std::wstring& subkey) {
+    if (subkey.empty() || subkey.front() == L'\\' || subkey.back() == L'\\') {
+        return false;
+    }
+    return subkey.find(L"\\\\") == std::wstring::npos;
 }
 
 RegistryKey::~RegistryKey() = default;

@@ -47,7 +47,8 @@ public:
     std::wstring ReadString(const std::wstring& name, const std::wstring& defaultValue = {});
     /// Deletes the value name; opens the key for writing first (creating it when missing).
     bool DeleteValue(const std::wstring& name);
-    /// Deletes the key with everything below it (independent of the view64 flag).
+    /// Deletes the key with everything below it (independent of the view64 flag). Refuses a
+    /// path that is empty or has an empty part, which would name a key above the intended one.
     bool DeleteTree();
 
     /// The root.

@@ -18,8 +18,7 @@
 namespace wnet::http {
 namespace {
 
-// Error codes of the Windows API, so that both builds report alike.
-constexpr std::uint32_t error_invalid_parameter = 87;
+// Error code of the Windows API, so that both builds report alike.
 constexpr std::uint32_t error_not_enough_memory = 8;
 
 using clock = std::chrono::steady_clock;
@@ -206,7 +205,10 @@ bool configure(request_object& r, const connection_object& connection,
     } else {
         std::string accept = "Accept: ";
         for (std::size_t i = 0; i < req.accept_types.size(); ++i) {
-            accept += (i ? ", " : "") + to_utf8(req.accept_types[i]);
+            if (i != 0) {
+                accept += ", ";
+            }
+            accept += to_utf8(req.accept_types[i]);
         }
         lines.push_back(std::move(accept));
     }
@@ -217,7 +219,10 @@ bool configure(request_object& r, const connection_object& connection,
         lines.emplace_back("Content-Type:");
     }
     for (const auto& [name, value] : req.headers) {
-        lines.push_back(to_utf8(name) + (value.empty() ? ";" : ":" + to_utf8(value)));
+        std::string line = to_utf8(name);
+        line += value.empty() ? ";" : ":";
+        line += to_utf8(value);
+        lines.push_back(std::move(line));
     }
     for (const auto& line : lines) {
         curl_slist* grown = curl_slist_append(r.header_list.get(), line.c_str());
@@ -283,10 +288,6 @@ response execute(const request& req, const std::wstring& body) {
     const details::handle& session = session_handle();
     if (!session) {
         result.error = error_no_session;
-        return result;
-    }
-    if (req.url.host.empty()) {
-        result.error = error_invalid_parameter;
         return result;
     }
     auto connection = std::make_unique<connection_object>();

@@ -80,11 +80,17 @@ response execute(const request& req, const std::wstring& body) {
     }
     HINTERNET h = request_handle.get();
 
-    DWORD feature = WINHTTP_DISABLE_COOKIES;
+    // Redirects are followed by send() with the same method and body; WinHTTP's own following
+    // would turn a PUT into a GET and bypass the redirect budget.
+    DWORD feature = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_REDIRECTS;
     WinHttpSetOption(h, WINHTTP_OPTION_DISABLE_FEATURE, &feature, sizeof(feature));
     if (details::timeouts_replaced()) {
         const details::timeouts& limits = details::current_timeouts();
         WinHttpSetTimeouts(h, 0, limits.connect_ms, limits.send_ms, limits.receive_ms);
+        // Wine waits for the response headers under this separate limit.
+        DWORD response_ms = static_cast<DWORD>(limits.receive_ms);
+        WinHttpSetOption(h, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response_ms,
+                         sizeof(response_ms));
     }
 
     std::wstring header_block;

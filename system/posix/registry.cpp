@@ -1,8 +1,8 @@
 #include "system/registry.h"
 
 #include <cstring>
-#include <iterator>
 
+#include "system/backend.h"
 #include "system/posix/registry_store.h"
 #include "system/text.h"
 
@@ -121,15 +121,12 @@ bool RegistryKey::DeleteValue(const std::wstring& name) {
 }
 
 bool RegistryKey::DeleteTree() {
+    if (!backend::IsCompleteKeyPath(subkey)) {
+        return false;
+    }
     const std::wstring path = store::Fold(store::Resolve(root, subkey, false));
     bool deleted = false;
     const bool stored = store::Update(root, [&](store::Store& data) {
-        if (path.empty()) { // the root itself: everything below it goes, the root stays
-            data.keys.begin()->second.values.clear();
-            data.keys.erase(std::next(data.keys.begin()), data.keys.end());
-            deleted = true;
-            return true;
-        }
         const std::wstring prefix = path + L'\\';
         deleted = data.keys.erase(path) > 0;
         for (auto it = data.keys.lower_bound(prefix);

@@ -44,12 +44,6 @@ void MakeReadOnly(const std::wstring& path) {
                                  std::filesystem::perm_options::remove);
 }
 
-bool CreateFolderLink(const std::wstring& target, const std::wstring& link) {
-    std::error_code error;
-    std::filesystem::create_directory_symlink(ToFsPath(target), ToFsPath(link), error);
-    return !error && std::filesystem::is_symlink(ToFsPath(link), error);
-}
-
 std::string ChecksumListing(const std::wstring& folder) {
     namespace fs = std::filesystem;
     const fs::path base = ToFsPath(folder);

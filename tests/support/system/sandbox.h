@@ -24,6 +24,24 @@ private:
     std::wstring root;
 };
 
+/// A path whose removal fails for another reason than its absence while the object lives: a
+/// folder holding a file kept open without delete sharing (Windows), or a name longer than the
+/// file system allows (elsewhere, where root may remove anything).
+class Unremovable {
+public:
+    explicit Unremovable(const Sandbox& sandbox);
+    ~Unremovable();
+    Unremovable(const Unremovable&) = delete;
+    Unremovable& operator=(const Unremovable&) = delete;
+
+    /// The path.
+    const std::wstring& Path() const { return path; }
+
+private:
+    std::wstring path;
+    void* lock = nullptr;
+};
+
 /// Whether known folders and the registry are redirected into each Sandbox (native backend).
 bool IsolatedFromSystem();
 /// A name no other test run uses (prefix, process id, counter).

@@ -82,9 +82,8 @@ TEST(Directory, QuietRemovalCountsAndNeverThrows) {
     EXPECT_EQ(Directory(sandbox.Path(L"tree")).RemoveTreeQuietly(), 6u) << "3 files, 3 folders";
     EXPECT_FALSE(Exists(sandbox.Path(L"tree")));
 
-    // A name longer than any file system allows fails for another reason than absence.
-    const std::wstring tooLong = sandbox.Path(std::wstring(300, L'x'));
-    EXPECT_EQ(Directory(tooLong).RemoveTreeQuietly(), removalFailed);
+    const Unremovable unremovable(sandbox);
+    EXPECT_EQ(Directory(unremovable.Path()).RemoveTreeQuietly(), removalFailed);
 }
 
 // A tree with a link to a folder outside it, read-only files, non-ASCII names and deep nesting:
@@ -150,7 +149,8 @@ TEST(Directory, StrictRemovalRaisesWithOperationPathAndCode) {
     WriteTextFile(sandbox.Path(L"strict/a/b.txt"), "b");
     EXPECT_EQ(Directory(sandbox.Path(L"strict")).RemoveTreeStrictly(), 3u);
     EXPECT_EQ(Directory(sandbox.Path(L"strict")).RemoveTreeStrictly(), 0u) << "now missing";
-    EXPECT_THROW(Directory(sandbox.Path(std::wstring(300, L'y'))).RemoveTreeStrictly(), FileError);
+    const Unremovable unremovable(sandbox);
+    EXPECT_THROW(Directory(unremovable.Path()).RemoveTreeStrictly(), FileError);
 }
 
 TEST(Directory, ListsAndInspectsEntries) {

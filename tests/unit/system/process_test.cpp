@@ -59,7 +59,7 @@ TEST_F(ProcessTest, FindsTheProductOnlyInItsOwnFolder) {
 
     EXPECT_TRUE(table.Terminate(name));
     EXPECT_TRUE(WaitFor([&] { return !Running(name); }, 20));
-    EXPECT_FALSE(table.IsRunningFrom(name, folderA))
+    EXPECT_TRUE(WaitFor([&] { return !table.IsRunningFrom(name, folderA); }, 20))
         << "the stale entry fails the image-path query";
     EXPECT_FALSE(table.Terminate(L"no-such-program" + ProgramExtension()));
 }

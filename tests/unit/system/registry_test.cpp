@@ -131,6 +131,10 @@ TEST_F(RegistryTest, DeleteTreeRemovesTheKeyWithEverythingBelow) {
     EXPECT_FALSE(Key(L"Product\\Sub\\Deeper").Open(false));
     EXPECT_EQ(Key(L"Product-Sibling").ReadString(L"v"), L"s");
     EXPECT_FALSE(Key(L"Product").DeleteTree()) << "missing key";
+    // A path with an empty part would name the key above; it is refused.
+    EXPECT_FALSE(Key(L"").DeleteTree());
+    EXPECT_FALSE(RegistryKey({L"", base}, RegistryRoot::CurrentUser, false).DeleteTree());
+    EXPECT_EQ(Key(L"Product-Sibling").ReadString(L"v"), L"s");
     EXPECT_FALSE(Key(L"Product").Open(false)) << "and nothing was created";
 }
 

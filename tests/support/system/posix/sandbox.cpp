@@ -40,6 +40,10 @@ Sandbox::~Sandbox() {
     std::filesystem::remove_all(ToFsPath(root), error);
 }
 
+Unremovable::Unremovable(const Sandbox& sandbox) : path(sandbox.Path(std::wstring(300, L'x'))) {}
+
+Unremovable::~Unremovable() = default;
+
 bool IsolatedFromSystem() {
     return true;
 }
@@ -47,6 +51,12 @@ bool IsolatedFromSystem() {
 std::wstring UniqueName(const std::wstring& prefix) {
     static std::atomic<int> counter{0};
     return prefix + L"-" + std::to_wstring(getpid()) + L"-" + std::to_wstring(++counter);
+}
+
+bool CreateFolderLink(const std::wstring& target, const std::wstring& link) {
+    std::error_code error;
+    std::filesystem::create_directory_symlink(ToFsPath(target), ToFsPath(link), error);
+    return !error && std::filesystem::is_symlink(ToFsPath(link), error);
 }
 
 std::wstring SleeperProgram() {

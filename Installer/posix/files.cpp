@@ -1,0 +1,62 @@
+#include "Installer/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Installer/text.h"
+
+const wchar_t kPathSeparator = L'/';
+
+bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries) {
+    const std::string path = WideToUtf8(folder);
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) {
+        return false;
+    }
+    entries.clear();
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            isFolder = fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISDIR(info.st_mode);
+        }
+        entries.push_back({Utf8ToWide(name), isFolder});
+    }
+    closedir(dir);
+    // Directory order on these file systems is arbitrary; a sorted listing keeps the walk
+    // repeatable.
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path) {
+    std::vector<std::uint8_t> content;
+    // Non-blocking, so that a FIFO among the files reads as empty instead of waiting.
+    const int fd = open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return content;
+    }
+    std::uint8_t piece[512];
+    for (;;) {
+        const ssize_t got = read(fd, piece, sizeof piece);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        content.insert(content.end(), piece, piece + got);
+    }
+    close(fd);
+    return content;
+}

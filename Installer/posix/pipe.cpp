@@ -1,0 +1,78 @@
+#include "Installer/pipe.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "Installer/posix/pipe_path.h"
+
+namespace {
+
+/// A connected Unix-domain stream socket, closed with the object.
+class SocketPipe final : public IPipe {
+public:
+    explicit SocketPipe(int socket) : fd(socket) {}
+    SocketPipe(const SocketPipe&) = delete;
+    SocketPipe& operator=(const SocketPipe&) = delete;
+    ~SocketPipe() override { close(fd); }
+
+    bool Read(void* buffer, std::size_t size, std::size_t& done) override {
+        done = 0;
+        for (;;) {
+            const ssize_t got = recv(fd, buffer, size, 0);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return false;
+            }
+            done = static_cast<std::size_t>(got);
+            return true;
+        }
+    }
+
+    bool Write(const void* buffer, std::size_t size, std::size_t& done) override {
+        done = 0;
+        for (;;) {
+            // No SIGPIPE when the server has gone: the failure shows in the result.
+            const ssize_t sent = send(fd, buffer, size, MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR) {
+                continue;
+            }
+            if (sent < 0) {
+                return false;
+            }
+            done = static_cast<std::size_t>(sent);
+            return true;
+        }
+    }
+
+private:
+    int fd;
+};
+
+} // namespace
+
+std::unique_ptr<IPipe> OpenPipe(std::wstring_view name) {
+    if (!IsPrivateFolder(PipeRuntimeFolder())) {
+        return nullptr;
+    }
+    const std::string path = PipeSocketPath(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return nullptr;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return nullptr;
+    }
+    auto pipe = std::make_unique<SocketPipe>(fd);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        return nullptr;
+    }
+    return pipe;
+}

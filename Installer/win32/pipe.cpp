@@ -1,0 +1,52 @@
+#include "Installer/pipe.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Installer/win32/owners.h"
+
+namespace {
+
+// Pieces stay far below what a DWORD counts.
+constexpr std::size_t kMaxPiece = 1 << 20;
+
+/// The client end of a named pipe.
+class NamedPipe final : public IPipe {
+public:
+    explicit NamedPipe(HANDLE pipe) : handle(pipe) {}
+
+    bool Read(void* buffer, std::size_t size, std::size_t& done) override {
+        DWORD got = 0;
+        const BOOL ok = ReadFile(handle.Get(), buffer,
+                                 static_cast<DWORD>(std::min(size, kMaxPiece)), &got, nullptr);
+        done = got;
+        // In message mode a read shorter than the message fails with ERROR_MORE_DATA but
+        // delivers its bytes; the rest comes with the next read.
+        return ok || GetLastError() == ERROR_MORE_DATA;
+    }
+
+    bool Write(const void* buffer, std::size_t size, std::size_t& done) override {
+        DWORD sent = 0;
+        const BOOL ok = WriteFile(handle.Get(), buffer,
+                                  static_cast<DWORD>(std::min(size, kMaxPiece)), &sent, nullptr);
+        done = sent;
+        return ok != FALSE;
+    }
+
+private:
+    UniqueFile handle;
+};
+
+} // namespace
+
+std::unique_ptr<IPipe> OpenPipe(std::wstring_view name) {
+    const std::wstring path(name);
+    HANDLE pipe = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (pipe == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    return std::make_unique<NamedPipe>(pipe);
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# One PUT exchange of the uninstall event to a local server: median of 200 through the client
+# (native build, libcurl transport) against `curl -X PUT` of the same request, process start
+# included, measured in the same run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+count=${1:-200}
+build=build/bench
+cmake --preset linux -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target net_put_bench >/dev/null
+
+server_dir=$(mktemp -d)
+trap 'python3 tests/support/net/http_server.py stop "$server_dir"; rm -rf "$server_dir"' EXIT
+python3 tests/support/net/http_server.py start "$server_dir"
+url="http://127.0.0.1:$(cat "$server_dir/port")/bench/status/204"
+export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1
+
+ours=$("$build/tests/support/net/net_put_bench" "$url" "$count")
+theirs=$(python3 - "$url" "$count" <<'PY'
+import subprocess, sys, time
+url, count = sys.argv[1], int(sys.argv[2])
+body = '{"application:uninstalled":true}'
+times = []
+for _ in range(count):
+    start = time.perf_counter()
+    subprocess.run(["curl", "-s", "-o", "/dev/null", "-X", "PUT", "-A", "PellamorUninstaller/3.4.0",
+                    "-H", "Content-Type: application/json", "--data-binary", body, url], check=True)
+    times.append(time.perf_counter() - start)
+times.sort()
+print("%.6f" % times[len(times) // 2])
+PY
+)
+python3 -c "
+ours, theirs = float('$ours'), float('$theirs')
+print('put exchange (median of $count): %.6f s vs curl -X PUT %.6f s = %.3fx' % (ours, theirs, ours / theirs))"

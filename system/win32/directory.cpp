@@ -1,0 +1,210 @@
+#include "system/directory.h"
+
+#include <windows.h>
+
+#include "system/backend.h"
+#include "system/win32/unique_handle.h"
+
+namespace {
+
+bool IsGone(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// The full path in the form without the length limit ("\\?\C:\..." or "\\?\UNC\...").
+std::wstring Extended(const std::wstring& path) {
+    if (path.rfind(L"\\\\?\\", 0) == 0 || path.rfind(L"\\\\.\\", 0) == 0) {
+        return path;
+    }
+    DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0) {
+        return path;
+    }
+    std::wstring full(length, L'\0');
+    length = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+    if (length == 0 || length >= full.size()) {
+        return path;
+    }
+    full.resize(length);
+    if (full.rfind(L"\\\\", 0) == 0) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    if (full.size() >= 2 && full[1] == L':') {
+        return L"\\\\?\\" + full;
+    }
+    return full;
+}
+
+// Removes entries depth first. A reparse point (symbolic link, junction, mount point) is
+// removed itself and never entered, so nothing outside the tree is touched.
+class TreeRemover {
+public:
+    TreeRemover(backend::RemovalResult& outcome, bool stopAtFirstFailure)
+        : result(outcome), stopAtFailure(stopAtFirstFailure) {}
+
+    // Removes the entry at path (extended form) with the given attributes; shown is the path
+    // for error reports. Returns false when it could not be removed.
+    bool RemoveEntry(const std::wstring& path, const std::wstring& shown, DWORD attributes) {
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
+            SetFileAttributesW(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+        }
+        const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (folder && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            const bool failedBefore = result.failed;
+            if (!RemoveContents(path, shown) || (result.failed && !failedBefore)) {
+                return false;
+            }
+        }
+        if (folder ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str())) {
+            ++result.removed;
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (IsGone(error)) {
+            return true;
+        }
+        Fail(L"remove", shown, error);
+        return false;
+    }
+
+private:
+    // Empties the folder; returns false to stop.
+    bool RemoveContents(const std::wstring& path, const std::wstring& shown) {
+        WIN32_FIND_DATAW entry{};
+        win32::UniqueFind find(win32::ValidOrNull(
+            FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &entry,
+                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH)));
+        if (!find) {
+            const DWORD error = GetLastError();
+            return IsGone(error) || Fail(L"list", shown, error);
+        }
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") {
+                continue;
+            }
+            if (!RemoveEntry(path + L'\\' + name, shown + L'\\' + name, entry.dwFileAttributes) &&
+                stopAtFailure) {
+                return false;
+            }
+        } while (FindNextFileW(find.Get(), &entry));
+        const DWORD error = GetLastError();
+        return error == ERROR_NO_MORE_FILES || Fail(L"list", shown, error);
+    }
+
+    bool Fail(const wchar_t* operation, const std::wstring& path, DWORD error) {
+        if (!result.failed) {
+            result.failed = true;
+            result.operation = operation;
+            result.path = path;
+            result.code = static_cast<int>(error);
+        }
+        return !stopAtFailure;
+    }
+
+    backend::RemovalResult& result;
+    bool stopAtFailure;
+};
+
+} // namespace
+
+wchar_t Directory::Separator() {
+    return L'\\';
+}
+
+bool Directory::IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+bool Directory::IsAbsolute(const std::wstring& path) {
+    const bool drive =
+        path.size() >= 3 &&
+        ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
+        path[1] == L':' && IsSeparator(path[2]);
+    const bool network = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+    return drive || network;
+}
+
+void Directory::RemoveFile() const {
+    const std::wstring target = Extended(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (IsGone(error)) {
+            return;
+        }
+        throw FileError(L"remove", path, static_cast<int>(error));
+    }
+    const bool removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(target.c_str())
+                                                                 : DeleteFileW(target.c_str());
+    if (!removed) {
+        const DWORD error = GetLastError();
+        if (!IsGone(error)) {
+            throw FileError(L"remove", path, static_cast<int>(error));
+        }
+    }
+}
+
+EntryType Directory::GetType() const {
+    const std::wstring target = Extended(path);
+    DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        // A link: ask the object it leads to.
+        win32::UniqueHandle file(win32::ValidOrNull(
+            CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+        BY_HANDLE_FILE_INFORMATION information{};
+        attributes = file && GetFileInformationByHandle(file.Get(), &information)
+                         ? information.dwFileAttributes
+                         : INVALID_FILE_ATTRIBUTES;
+    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (IsGone(error)) {
+            return EntryType::Missing;
+        }
+        throw FileError(L"inspect", path, static_cast<int>(error));
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryType::Directory : EntryType::Other;
+}
+
+std::vector<std::wstring> Directory::ListNames() const {
+    WIN32_FIND_DATAW entry{};
+    win32::UniqueFind find(win32::ValidOrNull(
+        FindFirstFileExW((Extended(path) + L"\\*").c_str(), FindExInfoBasic, &entry,
+                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH)));
+    if (!find) {
+        throw FileError(L"list", path, static_cast<int>(GetLastError()));
+    }
+    std::vector<std::wstring> names;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(name);
+        }
+    } while (FindNextFileW(find.Get(), &entry));
+    const DWORD error = GetLastError();
+    if (error != ERROR_NO_MORE_FILES) {
+        throw FileError(L"list", path, static_cast<int>(error));
+    }
+    return names;
+}
+
+namespace backend {
+
+RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure) {
+    RemovalResult result;
+    const std::wstring target = Extended(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (!IsGone(error)) {
+            result = {0, true, L"inspect", path, static_cast<int>(error)};
+        }
+        return result;
+    }
+    TreeRemover(result, stopAtFailure).RemoveEntry(target, path, attributes);
+    return result;
+}
+
+} // namespace backend
