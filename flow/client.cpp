@@ -90,8 +90,8 @@ void Client::Finish() {
         Complete();
         return;
     }
-    ShellRun(context->GetOwnPath(), BuildRestartParameters(*options, *relaunch), L"", true,
-             false, true);
+    ShellRun(context->GetOwnPath(), BuildRestartParameters(*options, *relaunch), L"", true, false,
+             true);
 }
 
 AppUninstaller::AppUninstaller() : Client(ClientKind::Uninstall, L"Uninstaller") {}

@@ -56,8 +56,7 @@ public:
     /// The options an elevated restart carries before the command-line options.
     std::shared_ptr<ConfigDictionary> GetRelaunchOptions() const { return relaunchOptions; }
 
-    bool SaveRelaunchState(const std::wstring& screenName, std::int32_t x,
-                           std::int32_t y) override;
+    bool SaveRelaunchState(const std::wstring& screenName, std::int32_t x, std::int32_t y) override;
     std::wstring GetRelaunchScreen() override;
     RequestedPosition GetRelaunchPosition() override;
     bool IsProductRunning() override;

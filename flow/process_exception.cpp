@@ -7,8 +7,8 @@
 std::wstring DescribeFailure(const std::exception& failure) {
     if (const auto* file = dynamic_cast<const FileError*>(&failure)) {
         return file->Operation() + L" \"" + file->Path() + L"\" failed: " +
-               SystemErrorText(file->Code()) + L" (system error " +
-               std::to_wstring(file->Code()) + L")";
+               SystemErrorText(file->Code()) + L" (system error " + std::to_wstring(file->Code()) +
+               L")";
     }
     if (const auto* process = dynamic_cast<const ProcessException*>(&failure)) {
         return process->message;

@@ -22,7 +22,8 @@ void RunJob(const ProgressJob& job) {
         return;
     } catch (const std::exception& failure) {
         if (job.error) {
-            dispatcher->Post([action = job.error, text = DescribeFailure(failure)] { action(text); });
+            dispatcher->Post(
+                [action = job.error, text = DescribeFailure(failure)] { action(text); });
         }
         return;
     } catch (...) {

@@ -14,10 +14,21 @@ bool Known(const Directory& base) {
     return !base.Empty();
 }
 
+// The folder without its trailing separator, which the Windows listing does not accept; a
+// drive or file-system root keeps it.
+Directory WithoutTrailingSeparator(const Directory& folder) {
+    std::wstring path = folder.Path();
+    if (path.size() > 1 && Directory::IsSeparator(path.back()) &&
+        !Directory::IsSeparator(path[path.size() - 2]) && path[path.size() - 2] != L':') {
+        path.pop_back();
+    }
+    return Directory(path);
+}
+
 void EmptyInstallFolder(const Context& context) {
     const std::wstring ownPath = context.GetOwnPath();
     const Directory folder = context.GetOwnDirectory();
-    for (const std::wstring& name : folder.ListNames()) {
+    for (const std::wstring& name : WithoutTrailingSeparator(folder).ListNames()) {
         const Directory entry = folder.Join(name);
         switch (entry.GetType()) {
         case EntryType::Missing:

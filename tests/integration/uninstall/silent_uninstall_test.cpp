@@ -75,14 +75,12 @@ public:
             SeedRegistryString(RegistryRoot::CurrentUser, ProductKey().GetSubkey(), L"report",
                                reportUrl, false);
         }
-        SeedRegistryString(RegistryRoot::CurrentUser, UninstallKey().GetSubkey(),
-                           L"DisplayName", L"Olvaren Pellamor", false);
+        SeedRegistryString(RegistryRoot::CurrentUser, UninstallKey().GetSubkey(), L"DisplayName",
+                           L"Olvaren Pellamor", false);
         SeedRegistryString(RegistryRoot::CurrentUser, RunSubkey(), systemName, L"x", false);
     }
 
-    ProgramResult RunSilent(int seconds = 120) {
-        return StartSilent()->Wait(seconds);
-    }
+    ProgramResult RunSilent(int seconds = 120) { return StartSilent()->Wait(seconds); }
     std::unique_ptr<RunningProgram> StartSilent() {
         return StartProgram(program.Path(),
                             {L"/silent", L"/SystemName=" + systemName, L"/AppData=OlvarenTest",
@@ -133,13 +131,9 @@ public:
     Directory program;
 
 private:
-    RegistryKey ProductKey() {
-        return ::ProductKey(systemName, std::wstring(L"OlvTest"), false);
-    }
+    RegistryKey ProductKey() { return ::ProductKey(systemName, std::wstring(L"OlvTest"), false); }
     RegistryKey UninstallKey() { return UninstallEntryKey(systemName, false); }
-    static std::wstring RunSubkey() {
-        return L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-    }
+    static std::wstring RunSubkey() { return L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"; }
 };
 
 // Waits long enough for the delayed folder removal (10 s) to have run.

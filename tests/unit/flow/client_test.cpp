@@ -136,8 +136,7 @@ TEST(BuildRestartParameters, RelaunchEntriesFirstThenCommandLineWithoutProgramPa
         std::wstring expected;
     };
     const Case cases[] = {
-        {"only the program path", {{L"0", L"C:\\p.exe"}}, {{L"screen", L"proc"}},
-         L"/screen=proc"},
+        {"only the program path", {{L"0", L"C:\\p.exe"}}, {{L"screen", L"proc"}}, L"/screen=proc"},
         {"options follow after one blank",
          {{L"0", L"C:\\p.exe"}, {L"silent", L""}},
          {{L"pos", L"-5,7"}},

@@ -53,8 +53,8 @@ struct Installation {
         WriteTextFile(context->GetLocalDataDirectory().Join(L"cache.dat").Path(), "l");
         WriteTextFile(context->GetRoamingDataDirectory().Join(L"settings.ini").Path(), "r");
         WriteTextFile(System(SystemDirectory::Temp).Join(systemName).Join(L"t.tmp").Path(), "t");
-        for (const auto& base : {System(SystemDirectory::Desktop),
-                                 System(SystemDirectory::Startup), StartMenu()}) {
+        for (const auto& base :
+             {System(SystemDirectory::Desktop), System(SystemDirectory::Startup), StartMenu()}) {
             WriteTextFile(Shortcut(base).Path(), "lnk");
         }
         WriteTextFile(StartMenu().Join(systemName).Join(L"Uninstall.lnk").Path(), "lnk");
@@ -86,8 +86,8 @@ struct Installation {
         Directory(context->GetLocalDataDirectory()).RemoveTreeQuietly();
         Directory(context->GetRoamingDataDirectory()).RemoveTreeQuietly();
         System(SystemDirectory::Temp).Join(systemName).RemoveTreeQuietly();
-        for (const auto& base : {System(SystemDirectory::Desktop),
-                                 System(SystemDirectory::Startup), StartMenu()}) {
+        for (const auto& base :
+             {System(SystemDirectory::Desktop), System(SystemDirectory::Startup), StartMenu()}) {
             Shortcut(base).RemoveTreeQuietly();
         }
         StartMenu().Join(systemName).RemoveTreeQuietly();

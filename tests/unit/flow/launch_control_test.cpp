@@ -54,8 +54,7 @@ TEST(LaunchControl, SaveRelaunchStateCopiesLanguageOnlyWhenConfigured) {
 }
 
 TEST(LaunchControl, ReadsRequestsOfThisRunFromTheConfiguration) {
-    LaunchControl requested(
-        MakeContext({{L"screen", L"proc"}, {L"pos", L"10,20"}, {L"run", L""}}));
+    LaunchControl requested(MakeContext({{L"screen", L"proc"}, {L"pos", L"10,20"}, {L"run", L""}}));
     EXPECT_EQ(requested.GetRelaunchScreen(), L"proc");
     EXPECT_EQ(requested.GetRelaunchPosition(), (RequestedPosition{true, 10, 20}));
     EXPECT_TRUE(requested.ShouldLaunchProduct());

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-
 #include "flow/context.h"
 #include "flow/uninstall_steps.h"
-#include "unit/flow/installation.h"
 #include "system/text.h"
+#include "unit/flow/installation.h"
 
 namespace {
 
@@ -19,8 +18,7 @@ TEST(RemovalStep, RemovesEveryTargetButTheRunningProgramThenMarks) {
               std::vector<std::wstring>{L"PellamorUninstaller" + ProgramExtension()});
     EXPECT_FALSE(Exists(product.context->GetLocalDataDirectory().Path()));
     EXPECT_FALSE(Exists(product.context->GetRoamingDataDirectory().Path()));
-    EXPECT_FALSE(
-        Exists(product.System(SystemDirectory::Temp).Join(product.systemName).Path()));
+    EXPECT_FALSE(Exists(product.System(SystemDirectory::Temp).Join(product.systemName).Path()));
     for (const auto& base : {product.System(SystemDirectory::Desktop),
                              product.System(SystemDirectory::Startup), product.StartMenu()}) {
         EXPECT_FALSE(Exists(product.Shortcut(base).Path())) << ToUtf8(base.Path());

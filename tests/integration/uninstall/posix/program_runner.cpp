@@ -39,9 +39,8 @@ public:
                 pid = -1;
                 result.finished = true;
                 // Exit codes are one byte here: 255 is the program's -1.
-                result.exitCode = WIFEXITED(status)
-                                      ? static_cast<signed char>(WEXITSTATUS(status))
-                                      : 128 + WTERMSIG(status);
+                result.exitCode = WIFEXITED(status) ? static_cast<signed char>(WEXITSTATUS(status))
+                                                    : 128 + WTERMSIG(status);
                 break;
             }
             if (std::chrono::steady_clock::now() > deadline) {

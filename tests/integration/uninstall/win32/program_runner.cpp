@@ -56,9 +56,8 @@ public:
     ProgramResult Wait(int seconds) override {
         ProgramResult result;
         result.started = handle != nullptr;
-        if (handle &&
-            WaitForSingleObject(handle.get(), static_cast<DWORD>(seconds) * 1000) ==
-                WAIT_OBJECT_0) {
+        if (handle && WaitForSingleObject(handle.get(), static_cast<DWORD>(seconds) * 1000) ==
+                          WAIT_OBJECT_0) {
             DWORD code = 0;
             GetExitCodeProcess(handle.get(), &code);
             result.finished = true;
