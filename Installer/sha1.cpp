@@ -28,6 +28,9 @@ void SHA1::Start() {
 }
 
 void SHA1::Update(const void* data, std::size_t size) {
+    if (size == 0) {
+        return; // data may be null then
+    }
     auto bytes = static_cast<const std::uint8_t*>(data);
     totalBytes += size;
     if (pendingSize > 0) {

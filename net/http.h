@@ -37,6 +37,7 @@ struct url {
     /// A reference with this URL's scheme is read as a relative one.
     url resolve(const url& reference) const;
 
+    /// Field-wise equality.
     bool operator==(const url&) const = default;
 };
 
@@ -60,10 +61,13 @@ namespace details {
 /// or replaced. A null handle is allowed and ignored.
 class handle {
 public:
+    /// A null handle.
     handle() noexcept = default;
     /// Takes ownership of `raw` (may be null).
     explicit handle(void* raw) noexcept : value(raw) {}
+    /// Takes over the handle of `other`, which becomes null.
     handle(handle&& other) noexcept : value(other.release()) {}
+    /// Closes the current handle and takes over the one of `other`.
     handle& operator=(handle&& other) noexcept {
         if (this != &other) {
             reset(other.release());
@@ -72,6 +76,7 @@ public:
     }
     handle(const handle&) = delete;
     handle& operator=(const handle&) = delete;
+    /// Closes the handle.
     ~handle() { reset(); }
 
     /// The raw handle, still owned.
@@ -84,6 +89,7 @@ public:
     }
     /// Closes the current handle and takes `raw`.
     void reset(void* raw = nullptr) noexcept;
+    /// True when a handle is held.
     explicit operator bool() const noexcept { return value != nullptr; }
 
 private:
@@ -93,8 +99,11 @@ private:
 /// Time-outs of one exchange in milliseconds. The defaults are the transport's defaults; only
 /// tests change them.
 struct timeouts {
+    /// Establishing the connection.
     int connect_ms = 60000;
+    /// Sending the request without progress.
     int send_ms = 30000;
+    /// Waiting for the response without progress.
     int receive_ms = 30000;
 };
 

@@ -9,10 +9,14 @@
 // update call accepts anything and its rollback aborts the process.
 namespace {
 
-TEST(SystemDevicesTest, WineBusIsFoundInAnyCase) {
+TEST(SystemDevicesTest, WineBusIsFoundInAnyCaseWithItsDriverInf) {
     const auto api = CreateSystemDeviceApi();
     const DeviceSetHandle set = api->GetClassDevs(true);
-    EXPECT_TRUE(FindDevice(*api, set, L"ROOT\\WineBus").has_value());
+    const auto bus = FindDevice(*api, set, L"ROOT\\WineBus");
+    ASSERT_TRUE(bus.has_value());
+    EXPECT_TRUE(api->GetNodeStatus(*bus));
+    // Its driver key names the INF it was installed from (winebus.inf under Wine 8).
+    EXPECT_TRUE(api->GetDriverInfPath(set, *bus).ends_with(L".inf"));
     EXPECT_FALSE(FindDevice(*api, set, L"PCI\\VEN_FFFF&DEV_FFFF").has_value());
     api->DestroyDeviceSet(set);
 }
