@@ -66,8 +66,9 @@ peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
 (cd "$install" && measure "$work/uninstall.time" ./PellamorUninstaller /silent)
 measure "$work/rm.time" rm -rf "$reference"
 
-left=$(find "$install" -mindepth 1 | wc -l)
-[ "$left" -eq 1 ] || { echo "the uninstaller left $left entries" >&2; exit 1; }
+# Only the program itself may be left (or nothing, when the delayed removal already ran).
+left=$( (find "$install" -mindepth 1 2>/dev/null || true) | wc -l)
+[ "$left" -le 1 ] || { echo "the uninstaller left $left entries" >&2; exit 1; }
 u=$(wall "$work/uninstall.time")
 r=$(wall "$work/rm.time")
 ratio=$(awk -v a="$u" -v b="$r" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
