@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <wx/ipc.h>
+#include <wx/log.h>
 #include <wx/snglinst.h>
 
 #include "app/ipc_service.h"
@@ -15,6 +16,9 @@ std::unique_ptr<wxSingleInstanceChecker> instanceGuard;
 } // namespace
 
 bool IsAnotherInstanceRunning() {
+    // A guard that cannot be created or inspected only means "the only instance"; the toolkit
+    // would otherwise log it (on standard error, or in a dialog).
+    wxLogNull quiet;
     if (!instanceGuard) {
         instanceGuard = std::make_unique<wxSingleInstanceChecker>();
         // Default name: the application's name, "-", the login name.
@@ -27,6 +31,7 @@ bool IsAnotherInstanceRunning() {
 }
 
 void RaiseRunningInstance() {
+    wxLogNull quiet; // no first instance to talk to is not worth a message
     wxClient client;
     std::unique_ptr<wxConnectionBase> connection(
         client.MakeConnection(wxS("localhost"), RaiseServiceName(), wxS("a_topic")));
