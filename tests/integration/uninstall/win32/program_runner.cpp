@@ -77,16 +77,10 @@ private:
     std::wstring errorFile;
 };
 
-} // namespace
-
-std::unique_ptr<RunningProgram> StartProgram(const std::wstring& program,
-                                             const std::vector<std::wstring>& arguments,
-                                             const std::wstring& folder,
-                                             const std::wstring& errorFile) {
-    std::wstring commandLine = Quote(program);
-    for (const auto& argument : arguments) {
-        commandLine += L" " + Quote(argument);
-    }
+std::unique_ptr<RunningProgram> StartCommandLine(const std::wstring& program,
+                                                 std::wstring commandLine,
+                                                 const std::wstring& folder,
+                                                 const std::wstring& errorFile) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     UniqueHandle errors;
     if (!errorFile.empty()) {
@@ -107,11 +101,25 @@ std::unique_ptr<RunningProgram> StartProgram(const std::wstring& program,
     return std::make_unique<WindowsProgram>(UniqueHandle(info.hProcess), errorFile);
 }
 
+} // namespace
+
+std::unique_ptr<RunningProgram> StartProgram(const std::wstring& program,
+                                             const std::vector<std::wstring>& arguments,
+                                             const std::wstring& folder,
+                                             const std::wstring& errorFile) {
+    std::wstring commandLine = Quote(program);
+    for (const auto& argument : arguments) {
+        commandLine += L" " + Quote(argument);
+    }
+    return StartCommandLine(program, commandLine, folder, errorFile);
+}
+
 Undeletable::Undeletable(const std::wstring& file) : path(file) {
     // A running program's file cannot be deleted.
     std::filesystem::copy_file(ToFsPath(SleeperProgram()), ToFsPath(path),
                                std::filesystem::copy_options::overwrite_existing);
-    holder = StartProgram(path, {SleeperArguments(120)}, L"", L"");
+    // The sleeper's arguments are a ready command-line tail.
+    holder = StartCommandLine(path, Quote(path) + L" " + SleeperArguments(120), L"", L"");
     const ProgramResult state = holder->Wait(1);
     ready = state.started && !state.finished;
 }
