@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include <wx/app.h>
 #include <wx/ipc.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
+#include <wx/utils.h>
 
 #include "app/ipc_service.h"
 
@@ -21,8 +23,11 @@ bool IsAnotherInstanceRunning() {
     wxLogNull quiet;
     if (!instanceGuard) {
         instanceGuard = std::make_unique<wxSingleInstanceChecker>();
-        // Default name: the application's name, "-", the login name.
-        if (!instanceGuard->CreateDefault()) {
+        // The toolkit's default name: the application's name, "-", the login name. (Its own
+        // CreateDefault assumes a GUI application object; a silent run has a console one.)
+        const wxAppConsole* app = wxAppConsole::GetInstance();
+        const wxString name = (app ? app->GetAppName() : wxString()) + wxS("-") + wxGetUserId();
+        if (!instanceGuard->Create(name)) {
             instanceGuard.reset();
             return false;
         }
