@@ -92,7 +92,8 @@ else
     program=build/windows-x64/app/PellamorUninstaller.exe
     prefix=$(bash scripts/wine-prefix.sh build/windows-x64/tests/support/system/timeout.exe)
     wine_env
-    "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+    # Keep a wineserver for the delayed removal after the program has ended (when another one
+    # already runs, for example for tests, that one is used).
     "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
     user_dir=$(find "$prefix/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
     install="$prefix/drive_c/Program Files/Pellamor"
