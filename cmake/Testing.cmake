@@ -1,5 +1,6 @@
-# GoogleTest and the helpers every test folder uses.
-if(PELLAMOR_BUILD_TESTS)
+# GoogleTest and the helpers every test folder uses. The fuzz build defines the test
+# executables too (outside "all", never run), so test folders may refer to their targets.
+if(PELLAMOR_BUILD_TESTS OR PELLAMOR_BUILD_FUZZERS)
     if(CMAKE_CROSSCOMPILING)
         # Debian ships GoogleTest as source for other tool chains: build it with the cross compiler.
         set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -24,9 +25,6 @@ endif()
 # One GoogleTest executable. Natively every test case is a CTest test; under Wine the whole
 # executable is one CTest test, so that Wine starts once per executable.
 function(pellamor_add_test name)
-    if(NOT PELLAMOR_BUILD_TESTS)
-        return()
-    endif()
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
@@ -35,9 +33,16 @@ function(pellamor_add_test name)
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
     endif()
-    add_executable(${name} ${ARG_SOURCES})
+    if(PELLAMOR_BUILD_TESTS)
+        add_executable(${name} ${ARG_SOURCES})
+    else()
+        add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${PELLAMOR_GTEST_MAIN} pellamor_warnings)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    if(NOT PELLAMOR_BUILD_TESTS)
+        return()
+    endif()
     if(CMAKE_CROSSCOMPILING)
         add_test(NAME ${name} COMMAND ${name})
         set_tests_properties(${name} PROPERTIES ${properties})

@@ -30,6 +30,9 @@ public:
 
     SystemFileSystem();
     virtual ~SystemFileSystem();
+    // The resolvers refer to this object.
+    SystemFileSystem(const SystemFileSystem&) = delete;
+    SystemFileSystem& operator=(const SystemFileSystem&) = delete;
 
     /// The cached folder of id, resolving and caching it on first use.
     Directory GetSystemDirectory(SystemDirectory id);

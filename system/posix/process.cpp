@@ -248,7 +248,7 @@ std::vector<std::pair<std::wstring, std::uint32_t>> SnapshotProcesses() {
         }
         closedir(proc);
     }
-    // Oldest first, like a process snapshot.
+    // A fixed order, by process id, so that "the first one met" is well defined.
     std::sort(ids.begin(), ids.end());
     std::vector<std::pair<std::wstring, std::uint32_t>> processes;
     for (std::uint32_t id : ids) {

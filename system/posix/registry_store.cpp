@@ -114,56 +114,6 @@ std::vector<std::string> SplitFields(const std::string& line) {
     }
 }
 
-bool Parse(std::istream& in, Store& store) {
-    std::string line;
-    if (!std::getline(in, line)) {
-        return true; // empty file: empty store
-    }
-    if (line != header) {
-        return false;
-    }
-    Key* current = nullptr;
-    std::string first;
-    std::string second;
-    while (std::getline(in, line)) {
-        const std::vector<std::string> fields = SplitFields(line);
-        if (fields.size() == 2 && fields[0] == "key") {
-            if (!Unescape(fields[1], first)) {
-                return false;
-            }
-            current = &CreateKey(store, FromUtf8(first));
-        } else if (fields.size() == 4 && fields[0] == "value" && current != nullptr) {
-            Value value;
-            try {
-                value.type = static_cast<std::uint32_t>(std::stoul(fields[1]));
-            } catch (const std::exception&) {
-                return false;
-            }
-            if (!Unescape(fields[2], first) || !Unescape(fields[3], second)) {
-                return false;
-            }
-            value.name = FromUtf8(first);
-            value.data = std::move(second);
-            current->values[Fold(value.name)] = std::move(value);
-        } else if (!line.empty()) {
-            return false;
-        }
-    }
-    return !in.bad();
-}
-
-std::string Serialize(const Store& store) {
-    std::string out = std::string(header) + "\n";
-    for (const auto& [folded, key] : store.keys) {
-        out += "key " + Escape(ToUtf8(key.path)) + "\n";
-        for (const auto& [name, value] : key.values) {
-            out += "value " + std::to_string(value.type) + " " + Escape(ToUtf8(value.name)) + " " +
-                   Escape(value.data) + "\n";
-        }
-    }
-    return out;
-}
-
 bool MakeFolders(const std::string& file) {
     for (std::size_t slash = file.find('/', 1); slash != std::string::npos;
          slash = file.find('/', slash + 1)) {
@@ -247,6 +197,56 @@ private:
 };
 
 } // namespace
+
+bool Parse(std::istream& in, Store& store) {
+    std::string line;
+    if (!std::getline(in, line)) {
+        return true; // empty file: empty store
+    }
+    if (line != header) {
+        return false;
+    }
+    Key* current = nullptr;
+    std::string first;
+    std::string second;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> fields = SplitFields(line);
+        if (fields.size() == 2 && fields[0] == "key") {
+            if (!Unescape(fields[1], first)) {
+                return false;
+            }
+            current = &CreateKey(store, FromUtf8(first));
+        } else if (fields.size() == 4 && fields[0] == "value" && current != nullptr) {
+            Value value;
+            try {
+                value.type = static_cast<std::uint32_t>(std::stoul(fields[1]));
+            } catch (const std::exception&) {
+                return false;
+            }
+            if (!Unescape(fields[2], first) || !Unescape(fields[3], second)) {
+                return false;
+            }
+            value.name = FromUtf8(first);
+            value.data = std::move(second);
+            current->values[Fold(value.name)] = std::move(value);
+        } else if (!line.empty()) {
+            return false;
+        }
+    }
+    return !in.bad();
+}
+
+std::string Serialize(const Store& store) {
+    std::string out = std::string(header) + "\n";
+    for (const auto& [folded, key] : store.keys) {
+        out += "key " + Escape(ToUtf8(key.path)) + "\n";
+        for (const auto& [name, value] : key.values) {
+            out += "value " + std::to_string(value.type) + " " + Escape(ToUtf8(value.name)) + " " +
+                   Escape(value.data) + "\n";
+        }
+    }
+    return out;
+}
 
 std::wstring Fold(const std::wstring& text) {
     std::wstring out = text;

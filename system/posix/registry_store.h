@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <map>
 #include <string>
 
@@ -48,6 +49,11 @@ struct Store {
 std::wstring Resolve(RegistryRoot root, const std::wstring& subkey, bool view64);
 /// The case-folded form of a key path or value name.
 std::wstring Fold(const std::wstring& text);
+
+/// Reads a store from its file format; false (and a partial store) when the text is damaged.
+bool Parse(std::istream& in, Store& store);
+/// The file format of a store.
+std::string Serialize(const Store& store);
 
 /// Reads the store of root; a missing file is an empty store. False when it cannot be read.
 bool Load(RegistryRoot root, Store& store);

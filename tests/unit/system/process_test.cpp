@@ -107,6 +107,14 @@ TEST_F(ProcessTest, StartProcessUsesTheWorkingFolderAndRefusesOverlongLines) {
     EXPECT_FALSE(StartProcess(padded(20000), folderC, true));
     EXPECT_FALSE(Exists(Directory(folderC).Join(L"out.txt").Path())) << "nothing started";
 
+    // Without a working folder the child starts in ours.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(ToFsPath(folderC));
+    const bool started = StartProcess(WriteFileCommand(L"inherited.txt"), L"", true);
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(Exists(Directory(folderC).Join(L"inherited.txt").Path()));
+
     EXPECT_FALSE(StartProcess(L"\"" + sandbox.Path(L"missing") + L"\"", L"", true));
 }
 
