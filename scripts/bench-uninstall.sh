@@ -74,5 +74,6 @@ r=$(wall "$work/rm.time")
 ratio=$(awk -v a="$u" -v b="$r" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
 um=$(peak "$work/uninstall.time")
 rm_kb=$(peak "$work/rm.time")
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 echo "removal $((files / 1000))k files: $u s vs rm -rf $r s = ${ratio}x; peak memory" \
-    "$((um / 1024)) MB (rm -rf $((rm_kb / 1024)) MB)"
+    "$(mib "$um") MiB (rm -rf $(mib "$rm_kb") MiB)"
