@@ -169,10 +169,17 @@ EntryType Directory::GetType() const {
 }
 
 std::vector<std::wstring> Directory::ListNames() const {
+    // A folder given with its trailing separator (as RemoveFileName leaves it) must not become
+    // "...\\*", which the extended-length form does not accept.
+    std::wstring pattern = Extended(path);
+    while (!pattern.empty() && (pattern.back() == L'\\' || pattern.back() == L'/')) {
+        pattern.pop_back();
+    }
+    pattern += L"\\*";
     WIN32_FIND_DATAW entry{};
     win32::UniqueFind find(win32::ValidOrNull(
-        FindFirstFileExW((Extended(path) + L"\\*").c_str(), FindExInfoBasic, &entry,
-                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH)));
+        FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                         FIND_FIRST_EX_LARGE_FETCH)));
     if (!find) {
         throw FileError(L"list", path, static_cast<int>(GetLastError()));
     }

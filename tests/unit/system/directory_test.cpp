@@ -161,6 +161,10 @@ TEST(Directory, ListsAndInspectsEntries) {
     std::vector<std::wstring> names = Directory(sandbox.Path(L"folder")).ListNames();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"file.txt", L"sub"}));
+    // The same folder as RemoveFileName gives it, with its trailing separator.
+    names = Directory(sandbox.Path(L"folder/file.txt")).RemoveFileName().ListNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"file.txt", L"sub"}));
     EXPECT_THROW(Directory(sandbox.Path(L"missing")).ListNames(), FileError);
 
     EXPECT_EQ(Directory(sandbox.Path(L"folder/sub")).GetType(), EntryType::Directory);
