@@ -78,12 +78,17 @@ for arch in "${archs[@]}"; do
     mkdir -p "$prefix/include" "$prefix/lib" "$root/build-$triplet"
     work="$root/build-$triplet"
     t0=$(date +%s)
+    # No build or cache folder may end up in the libraries (__FILE__ in asserts, debug info):
+    # release builds of the programs must be byte-identical wherever they are built.
+    pmap="-ffile-prefix-map=$wx_src=/src/wx -ffile-prefix-map=$png_src=/src/png"
+    pmap="$pmap -ffile-prefix-map=$zlib_src=/src/zlib -ffile-prefix-map=$work=/build"
+    pmap="$pmap -ffile-prefix-map=$prefix=/prefix"
 
     # zlib: Debian's source drops the Windows makefiles; the library is its 15 C files.
     mkdir -p "$work/zlib"
     for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast \
         inflate inftrees trees uncompr zutil; do
-        "$cc" -O2 -c "$zlib_src/$c.c" -o "$work/zlib/$c.o"
+        "$cc" -O2 $pmap -c "$zlib_src/$c.c" -o "$work/zlib/$c.o"
     done
     "$triplet-ar" rcs "$prefix/lib/libz.a" "$work/zlib"/*.o
     cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$prefix/include/"
@@ -91,7 +96,7 @@ for arch in "${archs[@]}"; do
     # libpng, static, against that zlib.
     mkdir -p "$work/libpng"
     (cd "$work/libpng" && "$png_src/configure" --host="$triplet" --prefix="$prefix" \
-        --disable-shared --enable-static CC="$cc" \
+        --disable-shared --enable-static CC="$cc" CFLAGS="-O2 $pmap" \
         CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" >/dev/null)
     make -s -C "$work/libpng" -j"$jobs" >/dev/null
     make -s -C "$work/libpng" install >/dev/null 2>&1
@@ -100,14 +105,15 @@ for arch in "${archs[@]}"; do
     # instance checker); everything else stays out to keep the build short.
     mkdir -p "$work/wx"
     (cd "$work/wx" && "$wx_src/configure" --host="$triplet" --prefix="$prefix" \
-        CC="$cc" CXX="$cxx" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" \
+        CC="$cc" CXX="$cxx" CFLAGS="-O2 $pmap" CXXFLAGS="-O2 $pmap" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" \
         PKG_CONFIG_PATH="$prefix/lib/pkgconfig" \
         --with-msw --disable-shared --enable-unicode --with-zlib=sys --with-libpng=sys \
         --without-libjpeg --without-libtiff --without-expat --without-liblzma \
         --with-regex=builtin --without-opengl --disable-html --disable-htmlhelp --disable-xrc \
         --disable-aui --disable-propgrid --disable-ribbon --disable-stc --disable-richtext \
         --disable-mediactrl --disable-webviewedge --enable-webview --enable-webviewie \
-        --enable-graphics_ctx --enable-ipc --enable-snglinst --enable-hyperlink >/dev/null)
+        --enable-graphics_ctx --enable-ipc --enable-snglinst --enable-hyperlink \
+        --enable-uiactionsim >/dev/null)
     make -s -C "$work/wx" -j"$jobs" >/dev/null
     make -s -C "$work/wx" install >/dev/null
     rm -rf "$work"
