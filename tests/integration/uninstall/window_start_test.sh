@@ -7,10 +7,13 @@
 # exists, this test has to close it.)
 set -uo pipefail
 program=$(realpath "${1:?program}")
+here=$(dirname "$(realpath "$0")")
 box=$(mktemp -d /tmp/pellamor-window-XXXXXX)
 trap 'rm -rf "$box"' EXIT
 mkdir -p "$box/home" "$box/machine"
 cd "$box" || exit 1
+# In a sanitizer build: what GTK and D-Bus keep until exit is not the program's leak.
+export LSAN_OPTIONS="suppressions=$here/toolkit-leaks.supp:print_suppressions=0"
 HOME=$box/home XDG_DATA_HOME=$box/home/.local/share XDG_CONFIG_HOME=$box/home/.config \
     XDG_DESKTOP_DIR=$box/home/Desktop PELLAMOR_MACHINE_ROOT=$box/machine GDK_BACKEND=x11 \
     timeout -k 5 120 xvfb-run -a "$program" </dev/null >"$box/out" 2>&1
