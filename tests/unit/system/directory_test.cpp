@@ -144,6 +144,34 @@ TEST(Directory, RemovesAFolderGivenWithItsTrailingSeparator) {
     EXPECT_FALSE(Exists(sandbox.Path(L"strict")));
 }
 
+// A tree of ten folders of one file each; the file of the folder the removal meets first
+// (the listing order is the removal's order) cannot be removed. Strict removal stops there;
+// quiet removal goes on and takes everything else.
+TEST(Directory, StrictRemovalStopsAtTheFirstFailureQuietRemovalGoesOn) {
+    for (const bool strict : {true, false}) {
+        SCOPED_TRACE(strict ? "strict" : "quiet");
+        Sandbox sandbox;
+        const Directory tree(sandbox.Path(L"tree"));
+        for (int i = 0; i < 10; ++i) {
+            WriteTextFile(tree.Join(L"d" + std::to_wstring(i)).Join(L"f.txt").Path(), "x");
+        }
+        const std::vector<std::wstring> order = tree.ListNames();
+        const Directory first = tree.Join(order.front());
+        LockedFile lock(first.Join(L"f.txt").Path());
+        if (!lock.Ready()) {
+            GTEST_SKIP() << "no way to lock a file here";
+        }
+        if (strict) {
+            EXPECT_THROW(tree.RemoveTreeStrictly(), FileError);
+            EXPECT_EQ(tree.ListNames(), order) << "nothing after the failure was touched";
+        } else {
+            EXPECT_EQ(tree.RemoveTreeQuietly(), removalFailed);
+            EXPECT_EQ(tree.ListNames(), std::vector<std::wstring>{order.front()});
+        }
+        EXPECT_TRUE(Exists(first.Join(L"f.txt").Path()));
+    }
+}
+
 TEST(Directory, QuietRemovalCountsAndNeverThrows) {
     Sandbox sandbox;
     EXPECT_EQ(Directory(L"").RemoveTreeQuietly(), 0u) << "empty path";
