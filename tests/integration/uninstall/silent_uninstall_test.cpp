@@ -148,6 +148,7 @@ TEST(SilentUninstall, RemovesEverythingReportsAndRemovesItsFolderLater) {
     product.Seed(ReceiverUrl(id, "status/200"));
 
     const ProgramResult result = product.RunSilent();
+    const auto ended = std::chrono::steady_clock::now();
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, -1);
     EXPECT_EQ(result.errorOutput, "");
@@ -166,6 +167,8 @@ TEST(SilentUninstall, RemovesEverythingReportsAndRemovesItsFolderLater) {
               std::string::npos)
         << request;
 
+    // The folder goes ten seconds after the end: still there after eight, gone soon after.
+    std::this_thread::sleep_until(ended + 8s);
     EXPECT_TRUE(Exists(product.install.Path())) << "removed only after the delay";
     EXPECT_TRUE(FolderGoneWithin(product.install, 30));
 }
