@@ -4,21 +4,11 @@
 
 #include "system/backend.h"
 #include "system/directory.h"
+#include "system/protected_folders.h"
 
 namespace {
 
 std::optional<bool> adminOverride;
-
-// Whether the folder to remove is a drive or file-system root (or names none at all).
-bool NamesRoot(const std::wstring& folder) {
-    if (folder.find_first_not_of(L"\\/") == std::wstring::npos) {
-        return true; // "", "/", "\\"
-    }
-    if (folder.size() == 2 && folder[1] == L':') {
-        return true; // "C:": the drive's current folder, never a product folder
-    }
-    return backend::IsFileSystemRoot(backend::ComparablePath(folder));
-}
 
 // Characters that cmd interprets even between double quotes.
 bool IsUnsafeForCommandInterpreter(wchar_t c) {
@@ -92,7 +82,7 @@ bool ScheduleFolderRemoval(const std::wstring& folder, int delaySeconds) {
     if (!target.empty() && target.back() == Directory::Separator()) {
         target.pop_back();
     }
-    if (NamesRoot(target)) {
+    if (IsRootFolder(target)) {
         return false;
     }
     // The parent: without the last component and the separators before it. A root folder (or

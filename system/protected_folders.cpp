@@ -15,6 +15,16 @@ bool EqualsOrContains(const std::wstring& outer, const std::wstring& inner) {
 
 } // namespace
 
+bool IsRootFolder(const std::wstring& folder) {
+    if (folder.find_first_not_of(L"\\/") == std::wstring::npos) {
+        return true;
+    }
+    if (folder.size() == 2 && folder[1] == L':') {
+        return true; // "C:": the drive's current folder, never a product folder
+    }
+    return backend::IsFileSystemRoot(backend::ComparablePath(folder));
+}
+
 std::optional<std::wstring> FindProtectedFolder(const std::wstring& folder) {
     const std::wstring own = backend::ComparablePath(folder);
     if (own.empty() || backend::IsFileSystemRoot(own)) {
