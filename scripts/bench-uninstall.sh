@@ -12,9 +12,9 @@ files=${1:-10000}
 bash scripts/install-deps.sh
 log "building a native release build"
 cmake --preset linux -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench --target PellamorUninstaller pellamor_registry_tool >/dev/null
+cmake --build build/bench --target PellamorUninstaller pellamor_system_tool >/dev/null
 program=$PWD/build/bench/app/PellamorUninstaller
-tool=$PWD/build/bench/tests/integration/uninstall/pellamor_registry_tool
+tool=$PWD/build/bench/tests/support/system/pellamor_system_tool
 
 work=$(mktemp -d /tmp/pellamor-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -47,9 +47,9 @@ for folder in "$XDG_DATA_HOME/Olvaren/Pellamor" "$XDG_CONFIG_HOME/Olvaren/Pellam
     mkdir -p "$folder"
     printf 'x\n' >"$folder/state.dat"
 done
-"$tool" set 'SOFTWARE\Olvaren\Pellamor' version 3.4.0
-"$tool" set 'SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Pellamor' DisplayName Pellamor
-"$tool" set 'SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Pellamor x
+"$tool" seed-string HKCU 'SOFTWARE\Olvaren\Pellamor' version 3.4.0
+"$tool" seed-string HKCU 'SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Pellamor' DisplayName Pellamor
+"$tool" seed-string HKCU 'SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Pellamor x
 sync
 
 measure() { # output file, command...

@@ -63,9 +63,9 @@ shortcut='Olvaren Pellamor.lnk'
 if [ "$mode" = native ]; then
     log "building the uninstaller (native)"
     cmake --preset linux >/dev/null
-    cmake --build --preset linux --target PellamorUninstaller pellamor_registry_tool >/dev/null
+    cmake --build --preset linux --target PellamorUninstaller pellamor_system_tool >/dev/null
     program=build/linux/app/PellamorUninstaller
-    tool=$PWD/build/linux/tests/integration/uninstall/pellamor_registry_tool
+    tool=$PWD/build/linux/tests/support/system/pellamor_system_tool
     # Everything the program sees of the user and the machine lives in the sandbox.
     sandbox=$work/sandbox
     export HOME=$sandbox/home
@@ -79,9 +79,9 @@ if [ "$mode" = native ]; then
     programs=$XDG_DATA_HOME/applications
     startup=$XDG_CONFIG_HOME/autostart
     exe=PellamorUninstaller
-    reg_set() { "$tool" set "$1" "$2" "$3"; }
-    reg_get() { "$tool" get "$1" "$2" 2>/dev/null; }
-    reg_has() { "$tool" has "$1"; }
+    reg_set() { "$tool" seed-string HKCU "$1" "$2" "$3"; }
+    reg_get() { "$tool" get HKCU "$1" "$2" 2>/dev/null; }
+    reg_has() { "$tool" has HKCU "$1"; }
     run_uninstaller() { (cd "$install" && "./$exe" /silent); }
     echo "sandbox: $sandbox (HOME, XDG folders and the machine root point here)"
 else

@@ -10,9 +10,9 @@
 
 #include "flow/context.h"
 #include "integration/uninstall/program_runner.h"
+#include "support/system/registry_seed.h"
 #include "support/system/sandbox.h"
 #include "system/registry.h"
-#include "system/registry_seed.h"
 #include "system/text.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "flow/context.h"
+#include "support/system/registry_seed.h"
 #include "support/system/sandbox.h"
 #include "system/registry.h"
-#include "system/registry_seed.h"
 
 namespace testing_support {
 
