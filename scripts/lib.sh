@@ -24,9 +24,10 @@ wine_version() { dpkg-query -W -f='${Version}' wine64 2>/dev/null || echo none; 
 # The Wine prefix the tests and the demo use, keyed by the Wine version.
 wine_prefix() { echo "$PELLAMOR_CACHE/wine-$(wine_version)/prefix"; }
 
+# PELLAMOR_WINEPREFIX replaces the project's prefix for one run (a throwaway copy).
 wine_env() {
     export WINEPREFIX
-    WINEPREFIX=$(wine_prefix)
+    WINEPREFIX=${PELLAMOR_WINEPREFIX:-$(wine_prefix)}
     export WINEARCH=win64 WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     unset DISPLAY
