@@ -17,27 +17,20 @@ namespace {
 using namespace testing_support;
 using namespace std::chrono_literals;
 
-std::string ReadFile(const std::wstring& path) {
-    std::ifstream in(ToFsPath(path));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The address of the test HTTP server for requests recorded under id.
 std::wstring ReceiverUrl(const std::string& id, const std::string& action) {
-    const std::string port = ReadFile(HostPath(PELLAMOR_RECEIVER_DIR "/port"));
+    const std::string port = ReadTextFile(HostPath(PELLAMOR_RECEIVER_DIR "/port"));
     return FromUtf8("http://127.0.0.1:" + port + "/" + id + "/" + action);
 }
 
 // The receiver's HTTPS address whose certificate comes from a CA nobody trusts.
 std::wstring UntrustedReceiverUrl(const std::string& id) {
-    const std::string port = ReadFile(HostPath(PELLAMOR_RECEIVER_DIR "/untrusted_port"));
+    const std::string port = ReadTextFile(HostPath(PELLAMOR_RECEIVER_DIR "/untrusted_port"));
     return FromUtf8("https://127.0.0.1:" + port + "/" + id + "/status/200");
 }
 
 std::string ReceivedRequests(const std::string& id) {
-    return ReadFile(HostPath(PELLAMOR_RECEIVER_DIR "/" + id + ".log"));
+    return ReadTextFile(HostPath(PELLAMOR_RECEIVER_DIR "/" + id + ".log"));
 }
 
 // The shared seeded installation with the real program in place of the uninstaller.

@@ -48,10 +48,7 @@ public:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        std::ifstream in(ToFsPath(errorFile));
-        std::stringstream text;
-        text << in.rdbuf();
-        result.errorOutput = text.str();
+        result.errorOutput = ReadTextFile(errorFile);
         return result;
     }
 
