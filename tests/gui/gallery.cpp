@@ -46,13 +46,13 @@ wxStaticText* Label(wxWindow* parent, const wxString& id, const wxFont& font,
                                    wxDefaultSize, 0, "staticText");
     label->SetFont(font);
     label->SetForegroundColour(colour);
-    LabelRegistry::Instance().AddLabel(label, id);
+    LabelRegistry::AddLabel(label, id);
     return label;
 }
 
 StyledButton* Button(wxWindow* parent, const wxString& id) {
     auto* button = CreatePrimaryButton(parent, wxGetTranslation(id));
-    LabelRegistry::Instance().AddLabel(button, id);
+    LabelRegistry::AddLabel(button, id);
     return button;
 }
 
@@ -97,8 +97,8 @@ public:
             check->SetForegroundColour(BlueGrey800);
             checks->Add(check, 0, wxRIGHT, 24);
         }
-        LabelRegistry::Instance().AddLabel(unchecked, "Add shortcut to desktop");
-        LabelRegistry::Instance().AddLabel(checked, "Add shortcut to main menu");
+        LabelRegistry::AddLabel(unchecked, "Add shortcut to desktop");
+        LabelRegistry::AddLabel(checked, "Add shortcut to main menu");
         column->Add(checks, 0, wxLEFT | wxTOP, 20);
         // The label wraps to the width the check box gets: a holder of 394 pixels.
         auto* holder = new wxPanel(screen, wxID_ANY, wxDefaultPosition, wxSize(394, 60));
@@ -111,7 +111,7 @@ public:
         wrapped->SetForegroundColour(BlueGrey800);
         wrapped->SetValue(true);
         wrapped->EnableWrap(394);
-        LabelRegistry::Instance().AddLabel(
+        LabelRegistry::AddLabel(
             wrapped, "Fix and update all the device drivers by yourself. The software is "
                      "totally free and you do not need call to service center.");
         holder->Bind(wxEVT_SIZE, [holder, wrapped](wxSizeEvent&) {

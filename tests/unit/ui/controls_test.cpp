@@ -298,7 +298,7 @@ TEST_F(ControlsTest, LanguageControlShowsTheNamesAndSwitches) {
     choice.SetInt(1);
     selector->ProcessWindowEvent(choice);
     EXPECT_EQ(switches, 1);
-    EXPECT_EQ(translations->LanguageChoices().second, 1u);
+    EXPECT_EQ(translations->LanguageChoices().selected, 1u);
 }
 
 TEST_F(ControlsTest, TextLinks) {
