@@ -26,7 +26,7 @@ trap cleanup EXIT
 
 # Xvfb picks a free display itself and writes its number to the pipe.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+Xvfb -displayfd 3 -screen 0 "$((1280 * scale))x$((1024 * scale))x24" -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 if ! read -r -t 20 number <"$work/display"; then
