@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 #include "app/config.h"
 #include "system/resources.h"
 #include "ui/theme.h"
