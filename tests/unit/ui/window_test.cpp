@@ -28,10 +28,17 @@
 
 namespace {
 
+ProductTexts TextsWithTagLine() {
+    ProductTexts texts = BuildProductTexts(BrandingDictionary, 1);
+    // The built-in tag line is empty; dragging from it needs one.
+    texts.thesis = L"Drivers kept up to date";
+    return texts;
+}
+
 /// A flow of one screen with one button.
 class OneScreenManager : public ScreenManager {
 public:
-    OneScreenManager() : ScreenManager(BuildProductTexts(BrandingDictionary, 1), nullptr, {}) {}
+    OneScreenManager() : ScreenManager(TextsWithTagLine(), nullptr, {}) {}
 
     void BuildScreens(wxBoxSizer* sizer) override {
         screen = new Screen(this);
@@ -139,6 +146,7 @@ TEST_F(WindowTest, HeaderModes) {
 TEST_F(WindowTest, DraggingTheHeaderMovesTheWindowByThePointersMovement) {
     header->SetMode(HeaderMode::Branded);
     Pump();
+    ASSERT_GT(header->GetThesisLabel()->GetSize().GetWidth(), 20);
     struct Case {
         const char* name;
         wxWindow* grip;
