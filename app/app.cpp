@@ -33,7 +33,9 @@ std::vector<std::wstring> ArgumentsOf(const wxAppConsole& app) {
     return arguments;
 }
 
-bool StartUp(const std::vector<std::wstring>& arguments) {
+namespace {
+
+bool RunStartUp(const std::vector<std::wstring>& arguments) {
     if (IsAnotherInstanceRunning()) {
         RaiseRunningInstance();
         return false;
@@ -52,6 +54,16 @@ bool StartUp(const std::vector<std::wstring>& arguments) {
     }
 }
 
+} // namespace
+
+bool StartUp(const std::vector<std::wstring>& arguments) {
+    if (RunStartUp(arguments)) {
+        return true;
+    }
+    StopSingleInstance(); // while the toolkit is still up
+    return false;
+}
+
 App::App() = default;
 App::~App() = default;
 
@@ -60,7 +72,9 @@ bool App::OnInit() {
         return false;
     }
     // The window (translations, theme, screens, main window, raise server) is built here by
-    // the window code; until it exists a run with a window ends after start-up.
+    // the window code; until it exists a run with a window ends after start-up. Every way out
+    // that returns false releases the instance guard first (OnExit does not run then).
+    StopSingleInstance();
     return false;
 }
 

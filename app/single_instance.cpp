@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include <memory>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/ipc.h>
@@ -12,8 +13,10 @@
 
 namespace {
 
-// Held from the first check until StopSingleInstance or process exit.
-std::unique_ptr<wxSingleInstanceChecker> instanceGuard;
+// Held from the first check until StopSingleInstance. Deliberately not a smart pointer: its
+// destructor needs the toolkit, which a static destructor would run after the toolkit has shut
+// down (a crash). Start-up releases it on every way out; the system frees what is left.
+wxSingleInstanceChecker* instanceGuard = nullptr;
 
 } // namespace
 
@@ -21,16 +24,16 @@ bool IsAnotherInstanceRunning() {
     // A guard that cannot be created or inspected only means "the only instance"; the toolkit
     // would otherwise log it (on standard error, or in a dialog).
     wxLogNull quiet;
-    if (!instanceGuard) {
-        instanceGuard = std::make_unique<wxSingleInstanceChecker>();
+    if (instanceGuard == nullptr) {
+        auto guard = std::make_unique<wxSingleInstanceChecker>();
         // The toolkit's default name: the application's name, "-", the login name. (Its own
         // CreateDefault assumes a GUI application object; a silent run has a console one.)
         const wxAppConsole* app = wxAppConsole::GetInstance();
         const wxString name = (app ? app->GetAppName() : wxString()) + wxS("-") + wxGetUserId();
-        if (!instanceGuard->Create(name)) {
-            instanceGuard.reset();
+        if (!guard->Create(name)) {
             return false;
         }
+        instanceGuard = guard.release();
     }
     return instanceGuard->IsAnotherRunning();
 }
@@ -47,5 +50,5 @@ void RaiseRunningInstance() {
 }
 
 void StopSingleInstance() {
-    instanceGuard.reset();
+    delete std::exchange(instanceGuard, nullptr);
 }

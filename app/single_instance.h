@@ -8,5 +8,7 @@ bool IsAnotherInstanceRunning();
 /// connection can be made.
 void RaiseRunningInstance();
 
-/// Releases the instance guard (at exit, before a restarted instance may need it).
+/// Releases the instance guard (at exit, before a restarted instance may need it). Must run
+/// while the toolkit is still up: on every way out of start-up and in the exit handler, never
+/// from a static destructor.
 void StopSingleInstance();

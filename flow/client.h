@@ -80,22 +80,41 @@ public:
     /// Replaces where Initialize takes the program's own path from (the operating system by
     /// default). For tests, which must never point the removal at their own folder.
     void SetOwnPathSource(std::function<std::wstring()> source);
+    /// Starts the elevated restart with the program path and its parameters.
+    using RestartStarter = std::function<void(const std::wstring&, const std::wstring&)>;
+    /// Replaces how Finish starts the elevated restart (ShellRun with "runas" by default). For
+    /// tests, which cannot answer an elevation prompt.
+    void SetRestartStarter(RestartStarter starter);
 
 protected:
+    /// Install or uninstall; fixed at construction.
     ClientKind kind;
+    /// The client's name, appended to SystemName in the HTTP user agent ("Uninstaller").
     std::wstring name;
+    /// The "noadmin" flag: skip the administrator check and never count as elevated.
     bool noAdmin = false;
+    /// The administrator check's answer (false with "noadmin").
     bool isAdmin = false;
+    /// The command-line options, with "0" replaced by the system's own path.
     std::shared_ptr<ConfigDictionary> options;
+    /// The run's context, created by Initialize.
     std::shared_ptr<Context> context;
+    /// The steps Prepare adds; run by the process function.
     TaskList tasks;
+    /// The product's process and the elevated restart, created by Initialize.
     std::shared_ptr<LaunchControl> launchControl;
+    /// The install flow's settings; empty for the uninstaller.
     std::shared_ptr<void> settings;
+    /// The install flow's offers; empty for the uninstaller.
     std::shared_ptr<void> offers;
 
 private:
+    /// The layered configuration: own writable layer, options, built-in table.
     std::shared_ptr<Config> config;
+    /// Where the own path comes from (the operating system unless a test replaces it).
     std::function<std::wstring()> ownPathSource;
+    /// How Finish starts the elevated restart.
+    RestartStarter restartStarter;
 };
 
 /// The parameters of an elevated restart: the relaunch entries, then (after one blank, when
