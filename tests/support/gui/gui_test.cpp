@@ -8,6 +8,8 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -51,10 +53,31 @@ bool HasFocus(const wxWindow* window) {
 
 namespace {
 
+// Consulted after the hooks of wxTEST_DIALOG: a modal dialog that no test expected fails the
+// test and is dismissed, instead of waiting on a display that nobody looks at.
+class UnexpectedDialogHook : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        wxString text = dialog->GetTitle();
+        if (const auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            text = box->GetMessage();
+        }
+        ADD_FAILURE() << "unexpected modal dialog: " << text.utf8_string();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
-    int OnRun() override { return RUN_ALL_TESTS(); }
+    int OnRun() override {
+        UnexpectedDialogHook unexpected;
+        unexpected.Register();
+        const int result = RUN_ALL_TESTS();
+        unexpected.Unregister();
+        return result;
+    }
 };
 
 } // namespace
