@@ -140,8 +140,9 @@ ProcessScreen::ProcessScreen(ScreenManager* screenManager, ProcessFunction proce
                        BlueGrey700);
     note->Wrap(720);
     LabelRegistry::AddFormattedLabel(note, noteId, 720, name);
-    gauge = new wxGauge(content, wxID_ANY, 100, wxDefaultPosition, wxSize(wxDefaultCoord, 32),
-                        wxGA_HORIZONTAL | wxNO_BORDER, wxDefaultValidator, "gauge");
+    gauge =
+        new wxGauge(content, wxID_ANY, 100, wxDefaultPosition, wxSize(wxDefaultCoord, 32),
+                    static_cast<long>(wxGA_HORIZONTAL) | wxNO_BORDER, wxDefaultValidator, "gauge");
 
     auto* progressRow = new wxBoxSizer(wxHORIZONTAL);
     progressRow->Add(progressLabel, 0, 0, 0);

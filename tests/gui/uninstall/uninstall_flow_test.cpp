@@ -2,11 +2,9 @@
 
 #include <wx/choice.h>
 #include <wx/gauge.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/process.h>
 #include <wx/stattext.h>
-#include <wx/testing.h>
 
 #include "system/process.h"
 #include "ui/lang_selector.h"
@@ -80,12 +78,12 @@ TEST(UninstallFlow, ConfirmUninstallProgressEndClose) {
     EXPECT_EQ(run.window->GetCloseMode(), CloseMode::CloseAtOnce);
     ExpectAllThere(run.product);
 
-    Click(flow.confirmation->uninstallButton);
+    user::Click(flow.confirmation->uninstallButton);
     ASSERT_TRUE(run.Showing(flow.progress));
     EXPECT_EQ(run.window->GetHeader()->GetMode(), HeaderMode::Busy);
     EXPECT_EQ(run.window->GetCloseMode(), CloseMode::Refuse);
 
-    ASSERT_TRUE(PumpUntil([&] { return run.Showing(flow.end); }));
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
     EXPECT_EQ(flow.progress->percentLabel->GetLabel(), "100%");
     EXPECT_EQ(flow.progress->gauge->GetValue(), 100);
     EXPECT_EQ(run.window->GetHeader()->GetMode(), HeaderMode::Plain);
@@ -98,18 +96,18 @@ TEST(UninstallFlow, ConfirmUninstallProgressEndClose) {
     EXPECT_TRUE(after.uninstaller) << "the running uninstaller stays for the delayed removal";
     EXPECT_TRUE(run.client.GetContext()->IsUninstalled());
 
-    Click(flow.end->finishButton);
-    EXPECT_TRUE(PumpUntil([&] { return run.Closed(); }));
+    user::Click(flow.end->finishButton);
+    EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
 }
 
 TEST(UninstallFlow, CancelRemovesNothingAndSchedulesNothing) {
     UninstallWindow run;
     const std::string before = ChecksumListing(run.product.sandbox.Root());
-    Click(run.Manager().confirmation->cancelButton);
-    ASSERT_TRUE(PumpUntil([&] { return run.Closed(); }));
+    user::Click(run.Manager().confirmation->cancelButton);
+    ASSERT_TRUE(WaitFor([&] { return run.Closed(); }));
     run.client.Finish(); // what the exit handler does next
     EXPECT_FALSE(run.client.GetContext()->IsUninstalled());
-    PumpFor(0.5);
+    Pump(std::chrono::milliseconds(500));
     EXPECT_EQ(ChecksumListing(run.product.sandbox.Root()), before);
     ExpectAllThere(run.product);
 }
@@ -117,19 +115,19 @@ TEST(UninstallFlow, CancelRemovesNothingAndSchedulesNothing) {
 TEST(UninstallFlow, CloseRequestsDuringProgressDoNothing) {
     UninstallWindow run({}, true); // the task list waits until released
     UninstallerManager& flow = run.Manager();
-    Click(flow.confirmation->uninstallButton);
+    user::Click(flow.confirmation->uninstallButton);
     ASSERT_TRUE(run.Showing(flow.progress));
 
-    run.window->Close();      // the taskbar's close command
-    PressKey(WXK_ESCAPE);     // the keyboard
-    PressKey(WXK_F4, wxMOD_ALT);
-    PumpFor(0.3);
+    run.window->Close();        // the taskbar's close command
+    user::PressKey(WXK_ESCAPE); // the keyboard
+    user::PressKey(WXK_F4, wxMOD_ALT);
+    Pump(std::chrono::milliseconds(300));
     EXPECT_FALSE(run.Closed());
     EXPECT_TRUE(run.Showing(flow.progress));
     EXPECT_FALSE(run.window->GetHeader()->GetWindowButtons()->IsShown());
 
     run.client.released = true;
-    EXPECT_TRUE(PumpUntil([&] { return run.Showing(flow.end); }));
+    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
     EXPECT_FALSE(run.Closed());
 }
 
@@ -139,17 +137,25 @@ TEST(UninstallFlow, RunningProductIsStoppedOnlyWhenTheUserAgrees) {
     FakeProduct product(run.product.install);
     ASSERT_TRUE(product.Running());
 
-    wxTEST_DIALOG(Click(flow.confirmation->uninstallButton),
-                  wxExpectModal<wxMessageDialog>(wxID_NO));
-    PumpFor(0.3);
+    {
+        DialogAnswers no({wxID_NO});
+        user::Click(flow.confirmation->uninstallButton);
+        Pump(std::chrono::milliseconds(300));
+        ASSERT_EQ(no.shown.size(), 1u);
+        EXPECT_EQ(no.shown[0].message,
+                  Translate("The program is running. It will be closed for correct continuation."));
+        EXPECT_EQ(no.shown[0].caption, Translate("Warning"));
+        EXPECT_TRUE(no.shown[0].style & wxYES_NO);
+    }
     EXPECT_TRUE(run.Showing(flow.confirmation));
     EXPECT_TRUE(product.Running());
     ExpectAllThere(run.product);
 
-    wxTEST_DIALOG(Click(flow.confirmation->uninstallButton),
-                  wxExpectModal<wxMessageDialog>(wxID_YES));
-    EXPECT_TRUE(PumpUntil([&] { return !product.Running(); }));
-    EXPECT_TRUE(PumpUntil([&] { return run.Showing(flow.end); }));
+    DialogAnswers yes({wxID_YES});
+    user::Click(flow.confirmation->uninstallButton);
+    EXPECT_EQ(yes.shown.size(), 1u);
+    EXPECT_TRUE(WaitFor([&] { return !product.Running(); }));
+    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
     EXPECT_FALSE(Exists(run.product.install.Join(L"drivers").Path()));
 }
 
@@ -161,32 +167,12 @@ TEST(UninstallFlow, SameNamedProgramElsewhereIsNoQuestion) {
     FakeProduct other(elsewhere);
     ASSERT_TRUE(other.Running());
 
-    Click(flow.confirmation->uninstallButton); // an unexpected question fails the test
-    EXPECT_TRUE(PumpUntil([&] { return run.Showing(flow.end); }));
+    DialogAnswers none;
+    user::Click(flow.confirmation->uninstallButton);
+    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    EXPECT_TRUE(none.shown.empty());
     EXPECT_TRUE(other.Running());
 }
-
-// Reads the text of the message boxes it answers (with OK).
-class MessageCapture : public wxModalDialogHook {
-public:
-    MessageCapture() { Register(); }
-    ~MessageCapture() override { Unregister(); }
-
-    int shown = 0;
-    wxString message;
-    wxString caption;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        ++shown;
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            message = box->GetMessage();
-            caption = box->GetTitle();
-        }
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 TEST(UninstallFlow, RemovalFailureIsShownAndEndsTheRunWithNothingAfterIt) {
     UninstallWindow run;
@@ -197,13 +183,14 @@ TEST(UninstallFlow, RemovalFailureIsShownAndEndsTheRunWithNothingAfterIt) {
     WriteTextFile(desktopShortcut.Join(L"inside.txt").Path(), "x");
 
     {
-        MessageCapture error;
-        Click(run.Manager().confirmation->uninstallButton);
-        EXPECT_TRUE(PumpUntil([&] { return run.Closed(); }));
-        EXPECT_EQ(error.shown, 1);
-        EXPECT_EQ(error.caption, "Error");
-        EXPECT_NE(error.message.Find(wxString(desktopShortcut.Path())), wxNOT_FOUND)
-            << error.message;
+        DialogAnswers error({wxID_OK});
+        user::Click(run.Manager().confirmation->uninstallButton);
+        EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
+        ASSERT_EQ(error.shown.size(), 1u);
+        EXPECT_EQ(error.shown[0].caption, "Error");
+        EXPECT_TRUE(error.shown[0].style & wxICON_ERROR);
+        EXPECT_NE(error.shown[0].message.Find(wxString(desktopShortcut.Path())), wxNOT_FOUND)
+            << error.shown[0].message;
     }
 
     // Before the failure: removed. The failed shortcut and everything after it: still there.
@@ -229,7 +216,7 @@ TEST(UninstallFlow, LanguageSwitchRetranslatesEveryScreen) {
     chosen.SetInt(german);
     chosen.SetEventObject(languages);
     languages->ProcessWindowEvent(chosen);
-    PumpFor(0.1);
+    Pump(std::chrono::milliseconds(100));
 
     EXPECT_EQ(run.client.GetConfig()->Get(L"lang"), L"de");
     const ProductTexts& x = run.texts;
@@ -265,27 +252,27 @@ TEST(UninstallFlow, WholeUninstallWithTheKeyboard) {
     UninstallWindow run;
     UninstallerManager& flow = run.Manager();
     run.window->Raise();
-    ASSERT_TRUE(PumpUntil([&] { return HasFocus(flow.confirmation->uninstallButton); }));
+    ASSERT_TRUE(WaitFor([&] { return user::HasFocus(flow.confirmation->uninstallButton); }));
 
-    PressKey(WXK_TAB);
-    EXPECT_TRUE(HasFocus(flow.confirmation->cancelButton));
-    PressKey(WXK_TAB, wxMOD_SHIFT);
-    EXPECT_TRUE(HasFocus(flow.confirmation->uninstallButton));
+    user::PressKey(WXK_TAB);
+    EXPECT_TRUE(user::HasFocus(flow.confirmation->cancelButton));
+    user::PressKey(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(user::HasFocus(flow.confirmation->uninstallButton));
 
-    PressKey(WXK_RETURN);
-    ASSERT_TRUE(PumpUntil([&] { return run.Showing(flow.end); }));
-    EXPECT_TRUE(HasFocus(flow.end->finishButton));
+    user::PressKey(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    EXPECT_TRUE(user::HasFocus(flow.end->finishButton));
     EXPECT_TRUE(run.client.GetContext()->IsUninstalled());
-    PressKey(WXK_RETURN);
-    EXPECT_TRUE(PumpUntil([&] { return run.Closed(); }));
+    user::PressKey(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
 }
 
 TEST(UninstallFlow, EscapeOnTheConfirmationCancels) {
     UninstallWindow run;
     run.window->Raise();
-    PumpUntil([&] { return HasFocus(run.Manager().confirmation->uninstallButton); });
-    PressKey(WXK_ESCAPE);
-    EXPECT_TRUE(PumpUntil([&] { return run.Closed(); }));
+    WaitFor([&] { return user::HasFocus(run.Manager().confirmation->uninstallButton); });
+    user::PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
     ExpectAllThere(run.product);
 }
 

@@ -14,10 +14,11 @@
 #include "app/translate_manager.h"
 #include "flow/client.h"
 #include "flow/uninstaller_manager.h"
-#include "support/gui/gui_test.h"
+#include "gui/gui_test.h"
 #include "ui/main_window.h"
 #include "ui/uninstall_screens.h"
 #include "unit/flow/installation.h"
+#include "user_actions.h"
 
 namespace testing_support {
 
@@ -66,8 +67,11 @@ public:
         texts.displayName = product.displayName;
         initialized = client.Initialize(arguments, L"en", texts);
         window = OpenWindow(client, texts, translations, screens);
-        PumpUntil([this] { return window && window->IsShownOnScreen(); });
-        PumpFor(0.2);
+        // Active, as after a user's start: the first click then goes to the controls instead
+        // of activating the window.
+        window->Raise();
+        ::WaitFor([this] { return window && window->IsShownOnScreen() && window->IsActive(); });
+        ::Pump(std::chrono::milliseconds(200));
     }
 
     ~UninstallWindow() {
@@ -76,12 +80,12 @@ public:
             window->SetCloseMode(CloseMode::CloseAtOnce);
             window->Destroy();
         }
-        PumpUntil([this] { return !window; }, 5.0);
+        ::WaitFor([this] { return !window; }, std::chrono::milliseconds(5000));
         StopSingleInstance();
         screens.reset();
         translations.reset();
         // The worker of a run that a test left early must not outlive the sandbox.
-        PumpFor(0.1);
+        ::Pump(std::chrono::milliseconds(100));
     }
 
     UninstallWindow(const UninstallWindow&) = delete;
