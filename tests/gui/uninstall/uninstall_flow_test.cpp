@@ -226,7 +226,7 @@ TEST(UninstallFlow, LanguageSwitchRetranslatesEveryScreen) {
         wxString english;
     };
     const Case cases[] = {
-        {"message", flow.confirmation->message, "To uninstall the program, click «Uninstall»."},
+        {"message", flow.confirmation->message, L"To uninstall the program, click «Uninstall»."},
         {"uninstall", flow.confirmation->uninstallButton, "Uninstall"},
         {"cancel", flow.confirmation->cancelButton, "Cancel"},
         {"progress title", flow.progress->title, x.progressTitle},

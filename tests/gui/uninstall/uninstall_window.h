@@ -23,7 +23,7 @@
 namespace testing_support {
 
 /// The uninstaller's client with the program's own path in a seeded installation; optionally a
-/// first step that holds the task list until the test lets it go.
+/// last step that holds the task list, after the removal, until the test lets it go.
 class TestUninstaller : public AppUninstaller {
 public:
     explicit TestUninstaller(std::wstring ownPath) {
@@ -31,6 +31,7 @@ public:
     }
 
     bool Prepare() override {
+        const bool prepared = AppUninstaller::Prepare();
         if (gated) {
             tasks.Add(PlainStep([this](const std::shared_ptr<Context>&) {
                 while (!released) {
@@ -38,7 +39,7 @@ public:
                 }
             }));
         }
-        return AppUninstaller::Prepare();
+        return prepared;
     }
 
     bool gated = false;
