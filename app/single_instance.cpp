@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <wx/app.h>
-#include <wx/ipc.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
 #include <wx/utils.h>
@@ -13,10 +12,14 @@
 
 namespace {
 
-// Held from the first check until StopSingleInstance. Deliberately not a smart pointer: its
-// destructor needs the toolkit, which a static destructor would run after the toolkit has shut
-// down (a crash). Start-up releases it on every way out; the system frees what is left.
+// Held from the first check until StopSingleInstance. Deliberately not smart pointers: their
+// destructors need the toolkit, which a static destructor would run after the toolkit has shut
+// down (a crash). Start-up releases them on every way out; the system frees what is left.
 wxSingleInstanceChecker* instanceGuard = nullptr;
+// Exists in window mode only, from the end of start-up until the exit handler.
+TServer* raiseServer = nullptr;
+
+const wxString raiseTopic = wxS("a_topic");
 
 } // namespace
 
@@ -40,15 +43,48 @@ bool IsAnotherInstanceRunning() {
 
 void RaiseRunningInstance() {
     wxLogNull quiet; // no first instance to talk to is not worth a message
+    const wxString service = RaiseServiceName();
+    if (service.empty()) {
+        return;
+    }
     wxClient client;
     std::unique_ptr<wxConnectionBase> connection(
-        client.MakeConnection(wxS("localhost"), RaiseServiceName(), wxS("a_topic")));
+        client.MakeConnection(wxS("localhost"), service, raiseTopic));
     if (connection) {
-        connection->Execute("raise");
+        connection->Execute("raise"); // text, with its terminating zero
         connection->Disconnect();
     }
 }
 
+void StartRaiseServer(wxTopLevelWindow* window) {
+    wxLogNull quiet; // a service that cannot be registered only means no raising
+    delete std::exchange(raiseServer, new TServer);
+    raiseServer->window = window;
+    const wxString service = RaiseServiceName();
+    if (!service.empty()) {
+        raiseServer->Create(service);
+    }
+}
+
 void StopSingleInstance() {
+    delete std::exchange(raiseServer, nullptr);
     delete std::exchange(instanceGuard, nullptr);
+}
+
+TServer::~TServer() = default;
+
+wxConnectionBase* TServer::OnAcceptConnection(const wxString& /*topic*/) {
+    auto* connection = new TConnection; // the toolkit deletes it on disconnect
+    connection->window = window.get();
+    return connection;
+}
+
+TConnection::~TConnection() = default;
+
+bool TConnection::OnExec(const wxString& topic, const wxString& command) {
+    wxTopLevelWindow* target = window.get();
+    if (topic == raiseTopic && command == wxS("raise") && target && !target->IsBeingDeleted()) {
+        target->Iconize(false);
+    }
+    return true;
 }
