@@ -3,12 +3,18 @@
 #include <cstdio>
 #include <exception>
 
+#include <wx/image.h>
+
 #include "app/config.h"
 #include "app/languages.h"
 #include "app/single_instance.h"
+#include "app/translate_manager.h"
 #include "flow/client.h"
 #include "flow/process_exception.h"
+#include "flow/uninstaller_manager.h"
 #include "system/text.h"
+#include "ui/main_window.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -52,16 +58,48 @@ bool StartUp(const std::vector<std::wstring>& arguments) {
     }
 }
 
+MainWindow* OpenWindow(IClient& client, const ProductTexts& texts,
+                       std::shared_ptr<TranslateManager>& translateManager,
+                       std::shared_ptr<ScreenManager>& screenManager) {
+    const std::wstring& domain = BrandingDictionary.At("Domain");
+    translateManager = std::make_shared<TranslateManager>(domain, client.GetLanguage());
+    // From here on the configuration's "lang" names the language in use.
+    translateManager->SetLanguageCodeListener(
+        [&client](const std::wstring& code) { client.SetLanguage(code); });
+    ApplyBrandingColours(BrandingDictionary);
+    // This build's client is the uninstaller's; the install flow is not part of it.
+    screenManager = std::make_shared<UninstallerManager>(texts, client);
+    translateManager->SetLanguageChangedListener(
+        [manager = std::weak_ptr<ScreenManager>(screenManager)] {
+            if (const auto alive = manager.lock()) {
+                alive->RefreshTexts();
+            }
+        });
+    wxInitAllImageHandlers();
+    const wxString title =
+        wxString::Format("%s %s", texts.displayName,
+                         client.GetKind() == ClientKind::Install ? "Install" : "Uninstall");
+    auto* window = new MainWindow(title, *screenManager, translateManager);
+    window->Show();
+    StartRaiseServer(window);
+    return window;
+}
+
 App::App() = default;
-App::~App() = default;
+
+App::~App() {
+    screenManager.reset();
+    translateManager.reset();
+}
 
 bool App::OnInit() {
     if (!StartUp(ArgumentsOf(*this))) {
         return false;
     }
-    // The window (translations, theme, screens, main window, raise server) is built here by
-    // the window code; until it exists a run with a window ends after start-up.
-    return false;
+    const ProductTexts texts =
+        BuildProductTexts(BrandingDictionary, static_cast<int>(GetClient().GetKind()));
+    OpenWindow(GetClient(), texts, translateManager, screenManager);
+    return true;
 }
 
 int App::OnExit() {

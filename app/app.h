@@ -7,8 +7,10 @@
 #include <wx/app.h>
 
 class IClient;
+class MainWindow;
 class TranslateManager;
 class ScreenManager;
+struct ProductTexts;
 
 /// The program's one client, created during static initialisation.
 IClient& GetClient();
@@ -19,6 +21,14 @@ IClient& GetClient();
 /// to standard error as one line and sets the exit code to 1.
 bool StartUp(const std::vector<std::wstring>& arguments);
 
+/// The start-up steps after Initialize for a run with a window: the translate manager and its
+/// language-code listener, the branding colours, the screen manager of client's kind, the
+/// language-changed listener, the image handlers, the main window (shown) and the raise
+/// server bound to it. The two managers are stored into translateManager and screenManager.
+MainWindow* OpenWindow(IClient& client, const ProductTexts& texts,
+                       std::shared_ptr<TranslateManager>& translateManager,
+                       std::shared_ptr<ScreenManager>& screenManager);
+
 /// The process exit code to use instead of the toolkit's when a run failed, or 0.
 int FailureExitCode();
 
@@ -26,6 +36,7 @@ int FailureExitCode();
 class App : public wxApp {
 public:
     App();
+    /// Releases the screen manager, then the translate manager.
     ~App() override;
 
     bool OnInit() override;

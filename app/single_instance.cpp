@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <wx/app.h>
-#include <wx/ipc.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
 #include <wx/utils.h>
@@ -14,6 +13,10 @@ namespace {
 
 // Held from the first check until StopSingleInstance or process exit.
 std::unique_ptr<wxSingleInstanceChecker> instanceGuard;
+// Exists in window mode only, from the end of start-up until the exit handler.
+std::unique_ptr<TServer> raiseServer;
+
+const wxString raiseTopic = wxS("a_topic");
 
 } // namespace
 
@@ -37,15 +40,48 @@ bool IsAnotherInstanceRunning() {
 
 void RaiseRunningInstance() {
     wxLogNull quiet; // no first instance to talk to is not worth a message
+    const wxString service = RaiseServiceName();
+    if (service.empty()) {
+        return;
+    }
     wxClient client;
     std::unique_ptr<wxConnectionBase> connection(
-        client.MakeConnection(wxS("localhost"), RaiseServiceName(), wxS("a_topic")));
+        client.MakeConnection(wxS("localhost"), service, raiseTopic));
     if (connection) {
-        connection->Execute("raise");
+        connection->Execute("raise"); // text, with its terminating zero
         connection->Disconnect();
     }
 }
 
+void StartRaiseServer(wxTopLevelWindow* window) {
+    wxLogNull quiet; // a service that cannot be registered only means no raising
+    raiseServer = std::make_unique<TServer>();
+    raiseServer->window = window;
+    const wxString service = RaiseServiceName();
+    if (!service.empty()) {
+        raiseServer->Create(service);
+    }
+}
+
 void StopSingleInstance() {
+    raiseServer.reset();
     instanceGuard.reset();
+}
+
+TServer::~TServer() = default;
+
+wxConnectionBase* TServer::OnAcceptConnection(const wxString& /*topic*/) {
+    auto* connection = new TConnection; // the toolkit deletes it on disconnect
+    connection->window = window.get();
+    return connection;
+}
+
+TConnection::~TConnection() = default;
+
+bool TConnection::OnExec(const wxString& topic, const wxString& command) {
+    wxTopLevelWindow* target = window.get();
+    if (topic == raiseTopic && command == wxS("raise") && target && !target->IsBeingDeleted()) {
+        target->Iconize(false);
+    }
+    return true;
 }

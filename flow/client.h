@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/config.h"
+#include "app/languages.h"
 #include "flow/context.h"
 #include "flow/install_settings.h"
 #include "flow/launch_control.h"
@@ -16,12 +17,6 @@
 enum class ClientKind : int {
     Install = 0,
     Uninstall = 1,
-};
-
-/// The language asked for ("lang", may be empty) and the languages that have a catalog.
-struct LanguageSelection {
-    std::wstring requested;
-    std::vector<std::wstring> languages;
 };
 
 /// The product client as start-up and the flow controllers see it.
