@@ -2,8 +2,10 @@
 
 #include <utility>
 
-#include <wx/generic/hyperlink.h>
 #include <wx/hyperlink.h>
+// After the general header, which it needs.
+#include <wx/generic/hyperlink.h>
+
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>

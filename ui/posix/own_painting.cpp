@@ -4,9 +4,10 @@
 
 #include <utility>
 
-#include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/window.h>
+// Needs the settings the headers above bring in.
+#include <wx/dcgraph.h>
 
 // GTK never sends paint events for its native widgets (button, check button, combo box): their
 // "draw" signal is taken over instead, and the program's painting runs on the cairo context GTK
