@@ -5,7 +5,7 @@
 #include <wx/dcscreen.h>
 #include <wx/graphics.h>
 
-#include "ui/own_painting.h"
+#include "ui/native_control.h"
 #include "ui/theme.h"
 
 namespace {

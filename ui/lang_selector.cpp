@@ -5,7 +5,7 @@
 #include <wx/dc.h>
 
 #include "app/translate_manager.h"
-#include "ui/own_painting.h"
+#include "ui/native_control.h"
 #include "ui/theme.h"
 
 LangSelector::LangSelector(wxWindow* parent, std::shared_ptr<TranslateManager> translateManager)

@@ -14,7 +14,7 @@ wxDEFINE_EVENT(EVT_SETUP_ERROR, wxCommandEvent);
 MainWindow::MainWindow(const wxString& title, ScreenManager& manager,
                        std::shared_ptr<TranslateManager> translations)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600),
-              wxCLIP_CHILDREN | wxMINIMIZE_BOX | wxCLOSE_BOX, "frame") {
+              wxCLIP_CHILDREN | wxMINIMIZE_BOX | wxCLOSE_BOX | wxBORDER_NONE, "frame") {
     header = new WindowHeader(this, manager.GetTexts(), std::move(translations));
     manager.Attach(this, header);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -3,7 +3,7 @@
 #include <wx/dcscreen.h>
 #include <wx/graphics.h>
 
-#include "ui/own_painting.h"
+#include "ui/native_control.h"
 
 StyledButton::StyledButton(wxWindow* parent, const wxString& label)
     : wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
@@ -91,18 +91,14 @@ void StyledButton::OnLeave(wxMouseEvent&) {
 }
 
 void StyledButton::OnPress(wxMouseEvent&) {
-    if (!HasCapture()) {
-        CaptureMouse();
-    }
+    HoldPointer(this);
     pressed = true;
     state = ButtonState::Pressed;
     Refresh();
 }
 
 void StyledButton::OnRelease(wxMouseEvent&) {
-    if (HasCapture()) {
-        ReleaseMouse();
-    }
+    ReleasePointer(this);
     pressed = false;
     state = hovered ? ButtonState::Hover : ButtonState::Normal;
     Refresh();

@@ -43,33 +43,6 @@ void ShowAndWait(wxFrame* frame) {
     Pump(std::chrono::milliseconds(300));
 }
 
-namespace {
-
-wxBitmap GrabScreen(wxWindow* window) {
-    window->Refresh();
-    window->Update();
-    Pump(std::chrono::milliseconds(200));
-    const wxRect area = window->GetScreenRect();
-    wxScreenDC screen;
-    wxBitmap bitmap(area.GetWidth(), area.GetHeight(), 24);
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
-    memory.SelectObject(wxNullBitmap);
-    return bitmap;
-}
-
-} // namespace
-
-wxImage CaptureWindow(wxWindow* window) {
-    return GrabScreen(window).ConvertToImage();
-}
-
-bool SaveScreenshot(wxWindow* window, const wxString& path) {
-    const wxBitmap bitmap = GrabScreen(window);
-    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    return bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
-}
-
 wxString ScreenshotFolder() {
     wxString folder;
     if (!wxGetEnv("PELLAMOR_SCREENSHOTS", &folder) || folder.empty()) {

@@ -8,6 +8,8 @@
 #include <wx/modalhook.h>
 #include <wx/string.h>
 
+#include "gui/screen_capture.h"
+
 class wxWindow;
 class wxFrame;
 class wxImage;
@@ -24,12 +26,6 @@ bool WaitFor(const std::function<bool()>& done,
 
 /// Shows frame, raises it and waits until it is on screen and laid out.
 void ShowAndWait(wxFrame* frame);
-
-/// What window shows on screen now, one pixel per logical pixel (scale 1).
-wxImage CaptureWindow(wxWindow* window);
-
-/// Saves what window shows on screen as a PNG file; false when that failed.
-bool SaveScreenshot(wxWindow* window, const wxString& path);
 
 /// The folder screenshots go to: $PELLAMOR_SCREENSHOTS, else "screenshots" in the working folder.
 wxString ScreenshotFolder();

@@ -163,7 +163,7 @@ TEST_F(WindowTest, DraggingTheHeaderMovesTheWindowByThePointersMovement) {
         EXPECT_TRUE(WaitFor([&] { return window->GetPosition() == before + wxSize(37, 45); }))
             << "from " << before.x << "," << before.y << " to " << window->GetPosition().x << ","
             << window->GetPosition().y;
-        EXPECT_FALSE(header->HasCapture());
+        EXPECT_TRUE(WaitFor([this] { return !header->HasCapture(); }));
     }
 }
 
@@ -196,6 +196,8 @@ TEST_F(WindowTest, ALostCaptureEndsTheDrag) {
     // Another window takes the pointer.
     auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(0, 0), wxSize(50, 50));
     other->Show();
+    ASSERT_TRUE(WaitFor([other] { return other->IsShownOnScreen(); }));
+    Pump(std::chrono::milliseconds(200));
     other->CaptureMouse();
     EXPECT_FALSE(header->HasCapture());
     other->ReleaseMouse();

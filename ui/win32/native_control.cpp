@@ -1,4 +1,4 @@
-#include "ui/own_painting.h"
+#include "ui/native_control.h"
 
 #include <memory>
 #include <utility>
@@ -18,4 +18,16 @@ void SetOwnPainting(wxWindow* control, PaintFunction paint) {
             paint(dc, *gc);
         }
     });
+}
+
+void HoldPointer(wxWindow* control) {
+    if (!control->HasCapture()) {
+        control->CaptureMouse();
+    }
+}
+
+void ReleasePointer(wxWindow* control) {
+    if (control->HasCapture()) {
+        control->ReleaseMouse();
+    }
 }

@@ -1,4 +1,4 @@
-#include "ui/own_painting.h"
+#include "ui/native_control.h"
 
 #include <dlfcn.h>
 
@@ -59,3 +59,7 @@ void SetOwnPainting(wxWindow* control, PaintFunction paint) {
     connect(control->GetHandle(), "draw", reinterpret_cast<void (*)()>(&OnDraw), target,
             &FreeTarget, 0);
 }
+
+void HoldPointer(wxWindow*) {}
+
+void ReleasePointer(wxWindow*) {}
