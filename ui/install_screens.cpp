@@ -358,11 +358,32 @@ wxSizer* SettingsScreen::CreateFolderSection(wxWindow* content) {
     return section;
 }
 
-void SettingsScreen::Browse() {
+namespace {
+
+std::optional<std::wstring> ChooseWithDialog() {
     wxDirDialog dialog(nullptr, "Select a directory", wxEmptyString, wxDD_DEFAULT_STYLE,
                        wxDefaultPosition, wxDefaultSize, "wxDirCtrl");
-    if (dialog.ShowModal() == wxID_OK) {
-        settings->SetFolder(dialog.GetPath().ToStdWstring());
+    if (dialog.ShowModal() != wxID_OK) {
+        return std::nullopt;
+    }
+    return dialog.GetPath().ToStdWstring();
+}
+
+FolderChooser& CurrentChooser() {
+    static FolderChooser chooser = ChooseWithDialog;
+    return chooser;
+}
+
+} // namespace
+
+FolderChooser SetFolderChooser(FolderChooser chooser) {
+    return std::exchange(CurrentChooser(), std::move(chooser));
+}
+
+void SettingsScreen::Browse() {
+    const std::optional<std::wstring> chosen = CurrentChooser() ? CurrentChooser()() : std::nullopt;
+    if (chosen) {
+        settings->SetFolder(*chosen);
         // ChangeValue shows the text as it is ("&" included) and sends no event.
         folderText->ChangeValue(settings->GetFolder());
     }

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "flow/install_settings.h"
@@ -89,6 +91,13 @@ private:
     StyledButton* browseButton = nullptr;
     std::vector<CheckBox*> checkBoxes;
 };
+
+/// Asks the user for a folder: the chosen path, or nothing when the user cancels. The default
+/// shows the toolkit's directory dialog. Tests replace it: GTK's native dialog cannot be
+/// answered from a modal-dialog hook.
+using FolderChooser = std::function<std::optional<std::wstring>()>;
+/// Replaces the folder chooser of "Browse"; returns the previous one.
+FolderChooser SetFolderChooser(FolderChooser chooser);
 
 /// Adds one bulleted row per info line of the product texts of manager to sizer.
 void AddInfoLines(ScreenManager& manager, wxWindow* parent, wxSizer* sizer);

@@ -239,36 +239,6 @@ TEST_F(InstallFlow, FrontOptionStoresEveryToggle) {
                                                {L"autostart", true}, {L"autostart", false}}));
 }
 
-namespace {
-
-// Answers the folder dialog with a path, as a user picking it would.
-class PickFolder : public wxModalDialogHook {
-public:
-    explicit PickFolder(wxString chosen) : path(std::move(chosen)) { Register(); }
-    ~PickFolder() override { Unregister(); }
-    int shown = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        ++shown;
-        auto* folders = dynamic_cast<wxDirDialog*>(dialog);
-        if (folders == nullptr) {
-            return wxID_CANCEL;
-        }
-        if (path.empty()) {
-            return wxID_CANCEL;
-        }
-        folders->SetPath(path);
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    wxString path;
-};
-
-} // namespace
-
 TEST_F(InstallFlow, BrowseShowsWhatTheSettingsReturn) {
     Open();
     SettingsScreen* screen = manager->GetSettingsScreen();
@@ -276,18 +246,17 @@ TEST_F(InstallFlow, BrowseShowsWhatTheSettingsReturn) {
     Pump();
     const std::wstring chosen = sandbox.Path(L"Tools & Drivers");
     std::filesystem::create_directories(testing_support::ToFsPath(chosen));
-    {
-        PickFolder picker(chosen);
-        Click(screen->GetBrowseButton());
-        EXPECT_EQ(picker.shown, 1);
-    }
+    std::vector<std::optional<std::wstring>> answers = {chosen, std::nullopt};
+    int asked = 0;
+    const FolderChooser previous = SetFolderChooser([&] { return answers.at(asked++); });
+    Click(screen->GetBrowseButton());
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(screen->folderText->GetValue().ToStdWstring(), chosen + L"/Olvaren & Co");
-    {
-        PickFolder cancel(wxEmptyString);
-        Click(screen->GetBrowseButton());
-        EXPECT_EQ(cancel.shown, 1);
-    }
+    // Cancelled: nothing changes.
+    screen->Browse();
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(screen->folderText->GetValue().ToStdWstring(), chosen + L"/Olvaren & Co");
+    SetFolderChooser(previous);
 }
 
 TEST_F(InstallFlow, BeginScreenLeavesOutWhatTheSettingsDoNotHave) {
@@ -353,7 +322,7 @@ TEST_F(InstallFlow, WithoutRightsInstallRestartsElevatedOnTheProgressScreen) {
     EXPECT_FALSE(client.completed);
 
     const std::vector<std::string> lines = ReadLines(record);
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 6u) << testing::PrintToString(lines);
     EXPECT_EQ(lines[0], testing_support::ToFsPath(ownPath).string());
     // The relaunch entries come first, in any order among themselves; then the options of
     // this start.
@@ -389,6 +358,6 @@ TEST_F(InstallFlow, TheElevatedInstanceContinuesWhereTheFirstStopped) {
     EXPECT_TRUE(Current() == manager->GetProcessScreen() || Current() == manager->GetEndScreen());
     EXPECT_EQ(window->GetPosition(), wxPoint(150, 160));
     EXPECT_EQ(translations->GetCurrent(), L"de");
-    EXPECT_NE(wxGetTranslation("Installation"), "Installation");
+    EXPECT_EQ(wxGetTranslation("Install"), "Installieren");
     EXPECT_TRUE(WaitFor([this] { return client.ran.load(); }));
 }

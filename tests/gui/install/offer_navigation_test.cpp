@@ -103,8 +103,12 @@ protected:
         });
         EXPECT_TRUE(offer->ShowFirstOffer());
         manager->ShowScreen(offer);
-        EXPECT_TRUE(WaitFor([&] { return !loaded.empty(); }, std::chrono::milliseconds(10000)));
+        EXPECT_TRUE(
+            WaitFor([&] { return std::find(loaded.begin(), loaded.end(), page) != loaded.end(); },
+                    std::chrono::milliseconds(10000)));
         Pump(std::chrono::milliseconds(300));
+        loaded.clear();
+        seen.clear();
         return offer;
     }
 
@@ -131,7 +135,7 @@ TEST_F(OfferNavigation, ClickedWebAndMailLinksGoToTheBrowserAndThePageStays) {
                                                  L"mailto:sales@partner.example",
                                                  L"http://partner.example/plain"}));
     EXPECT_EQ(offer->webView->GetCurrentURL(), "memory:nav-links.html");
-    EXPECT_EQ(loaded, std::vector<std::wstring>{L"memory:nav-links.html"});
+    EXPECT_TRUE(loaded.empty());
 }
 
 TEST_F(OfferNavigation, OtherSchemesAreVetoedSilently) {
@@ -141,7 +145,7 @@ TEST_F(OfferNavigation, OtherSchemesAreVetoedSilently) {
     }
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(offer->webView->GetCurrentURL(), "memory:nav-links.html");
-    EXPECT_EQ(loaded, std::vector<std::wstring>{L"memory:nav-links.html"});
+    EXPECT_TRUE(loaded.empty());
     // The file and program links did reach the screen's check, which refused them.
     EXPECT_NE(std::find(seen.begin(), seen.end(), L"file:///etc/hostname"), seen.end());
 }
