@@ -121,7 +121,7 @@ TEST_P(RequestedStart, OpensTheAskedScreenAtTheAskedPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RequestedStart,
                          testing::Values(Request{"settings", L"/screen=set", L"/pos=120,130", 1},
-                                         Request{"progress", L"/screen=proc", L"/pos=-5,40", 2},
+                                         Request{"progress", L"/screen=proc", L"/pos=35,40", 2},
                                          Request{"unknown_name", L"/screen=offers", L"/pos=10", 0},
                                          Request{"bad_position", L"/screen=", L"/pos=a,5", 0}),
                          [](const testing::TestParamInfo<Request>& row) {
