@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <wx/webview.h>
 
 #include "demo/install/offer_pages.h"
@@ -35,6 +37,8 @@ void ExpectNothingClipped(wxWindow* window) {
 
 TEST_P(Screenshots, BeginSettingsAndOffer) {
     const std::wstring lang = wxString(GetParam()).ToStdWstring();
+    // Without compositing WebKit draws into the window itself, where the capture sees it.
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
     RegisterOfferPages();
     auto sample = std::make_shared<SampleSettings>(L"/opt/Olvaren/Pellamor");
     client.testSettings->folder = sample->GetFolder();
