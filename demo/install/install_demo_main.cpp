@@ -1,13 +1,18 @@
 // Entry of PellamorInstallDemo: the program's shell with the sample install client instead of
 // the uninstaller's, so that the install flow runs for real. A silent run uses a console
-// application object, as the uninstaller does.
+// application object, as the uninstaller does. With "/autoplay=<milliseconds>" the window
+// walks through the flow by itself (for scripts and screenshots).
+#include <cwchar>
+
 #include <wx/app.h>
 #include <wx/log.h>
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "demo/install/autoplay.h"
 #include "demo/install/offer_pages.h"
 #include "demo/install/sample_client.h"
+#include "flow/installer_manager.h"
 #include "system/text.h"
 
 namespace {
@@ -19,7 +24,16 @@ class InstallDemoApp : public App {
 public:
     bool OnInit() override {
         RegisterOfferPages();
-        return App::OnInit();
+        if (!App::OnInit()) {
+            return false;
+        }
+        const auto config = sampleInstaller.GetConfig();
+        auto* installer = dynamic_cast<InstallerManager*>(screenManager.get());
+        if (installer != nullptr && config->Has(L"autoplay")) {
+            const long step = std::wcstol(config->Get(L"autoplay").c_str(), nullptr, 10);
+            StartAutoplay(*installer, step > 0 ? static_cast<int>(step) : 1500);
+        }
+        return true;
     }
 };
 
