@@ -45,14 +45,16 @@ std::vector<std::wstring> ArgumentsOf(const wxAppConsole& app) {
     return arguments;
 }
 
-bool StartUp(const std::vector<std::wstring>& arguments) {
+namespace {
+
+bool RunStartUp(const std::vector<std::wstring>& arguments, ProductTexts& texts) {
     if (IsAnotherInstanceRunning()) {
         RaiseRunningInstance();
         return false;
     }
     IClient& client = GetClient();
     const int mode = static_cast<int>(client.GetKind());
-    const ProductTexts texts = BuildProductTexts(BrandingDictionary, mode);
+    texts = BuildProductTexts(BrandingDictionary, mode);
     const std::wstring code = SystemLanguageCode();
     try {
         return client.Initialize(arguments, code, texts);
@@ -62,6 +64,21 @@ bool StartUp(const std::vector<std::wstring>& arguments) {
         failureExitCode = 1;
         return false;
     }
+}
+
+} // namespace
+
+bool StartUp(const std::vector<std::wstring>& arguments, ProductTexts& texts) {
+    if (RunStartUp(arguments, texts)) {
+        return true;
+    }
+    StopSingleInstance(); // while the toolkit is still up
+    return false;
+}
+
+bool StartUp(const std::vector<std::wstring>& arguments) {
+    ProductTexts texts;
+    return StartUp(arguments, texts);
 }
 
 MainWindow* OpenWindow(IClient& client, const ProductTexts& texts,
@@ -102,11 +119,10 @@ App::~App() {
 }
 
 bool App::OnInit() {
-    if (!StartUp(ArgumentsOf(*this))) {
+    ProductTexts texts;
+    if (!StartUp(ArgumentsOf(*this), texts)) {
         return false;
     }
-    const ProductTexts texts =
-        BuildProductTexts(BrandingDictionary, static_cast<int>(GetClient().GetKind()));
     OpenWindow(GetClient(), texts, translateManager, screenManager);
     return true;
 }

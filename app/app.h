@@ -22,8 +22,11 @@ void UseClient(IClient& programClient);
 /// Start-up steps shared by both application objects: the single-instance check, the product
 /// texts, the system language and the client's Initialize (which does all the work of a
 /// silent run). True when the window is to be shown. A failure of the silent work is written
-/// to standard error as one line and sets the exit code to 1.
+/// to standard error as one line and sets the exit code to 1. When it returns false it has
+/// released the single-instance guard.
 bool StartUp(const std::vector<std::wstring>& arguments);
+/// The same, handing out the product texts it built for the window.
+bool StartUp(const std::vector<std::wstring>& arguments, ProductTexts& texts);
 
 /// The start-up steps after Initialize for a run with a window: the translate manager and its
 /// language-code listener, the branding colours, the screen manager of client's kind, the

@@ -79,6 +79,8 @@ public:
     const std::wstring& At(const std::string& key) const;
     /// Look-up that reports absence as nullptr.
     const std::wstring* Find(const std::string& key) const;
+    /// Every row.
+    const Rows& All() const { return rows; }
 
 private:
     Rows rows;

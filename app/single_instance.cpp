@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include <memory>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/log.h>
@@ -11,10 +12,12 @@
 
 namespace {
 
-// Held from the first check until StopSingleInstance or process exit.
-std::unique_ptr<wxSingleInstanceChecker> instanceGuard;
+// Held from the first check until StopSingleInstance. Deliberately not smart pointers: their
+// destructors need the toolkit, which a static destructor would run after the toolkit has shut
+// down (a crash). Start-up releases them on every way out; the system frees what is left.
+wxSingleInstanceChecker* instanceGuard = nullptr;
 // Exists in window mode only, from the end of start-up until the exit handler.
-std::unique_ptr<TServer> raiseServer;
+TServer* raiseServer = nullptr;
 
 const wxString raiseTopic = wxS("a_topic");
 
@@ -24,16 +27,16 @@ bool IsAnotherInstanceRunning() {
     // A guard that cannot be created or inspected only means "the only instance"; the toolkit
     // would otherwise log it (on standard error, or in a dialog).
     wxLogNull quiet;
-    if (!instanceGuard) {
-        instanceGuard = std::make_unique<wxSingleInstanceChecker>();
+    if (instanceGuard == nullptr) {
+        auto guard = std::make_unique<wxSingleInstanceChecker>();
         // The toolkit's default name: the application's name, "-", the login name. (Its own
         // CreateDefault assumes a GUI application object; a silent run has a console one.)
         const wxAppConsole* app = wxAppConsole::GetInstance();
         const wxString name = (app ? app->GetAppName() : wxString()) + wxS("-") + wxGetUserId();
-        if (!instanceGuard->Create(name)) {
-            instanceGuard.reset();
+        if (!guard->Create(name)) {
             return false;
         }
+        instanceGuard = guard.release();
     }
     return instanceGuard->IsAnotherRunning();
 }
@@ -55,7 +58,7 @@ void RaiseRunningInstance() {
 
 void StartRaiseServer(wxTopLevelWindow* window) {
     wxLogNull quiet; // a service that cannot be registered only means no raising
-    raiseServer = std::make_unique<TServer>();
+    delete std::exchange(raiseServer, new TServer);
     raiseServer->window = window;
     const wxString service = RaiseServiceName();
     if (!service.empty()) {
@@ -64,8 +67,8 @@ void StartRaiseServer(wxTopLevelWindow* window) {
 }
 
 void StopSingleInstance() {
-    raiseServer.reset();
-    instanceGuard.reset();
+    delete std::exchange(raiseServer, nullptr);
+    delete std::exchange(instanceGuard, nullptr);
 }
 
 TServer::~TServer() = default;

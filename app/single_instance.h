@@ -16,7 +16,8 @@ void RaiseRunningInstance();
 void StartRaiseServer(wxTopLevelWindow* window);
 
 /// Withdraws the raise server, then releases the instance guard (at exit, before a restarted
-/// instance may need either).
+/// instance may need either). Must run while the toolkit is still up: on every way out of
+/// start-up and in the exit handler, never from a static destructor.
 void StopSingleInstance();
 
 /// The first instance's end of the "raise" service: every connection it accepts acts on its

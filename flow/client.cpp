@@ -16,10 +16,17 @@ const wchar_t* const clientVersion = L"3.4.0";
 } // namespace
 
 Client::Client(ClientKind clientKind, std::wstring clientName)
-    : kind(clientKind), name(std::move(clientName)), ownPathSource(OwnExecutablePath) {}
+    : kind(clientKind), name(std::move(clientName)), ownPathSource(OwnExecutablePath),
+      restartStarter([](const std::wstring& program, const std::wstring& parameters) {
+          ShellRun(program, parameters, L"", true, false, true);
+      }) {}
 
 void Client::SetOwnPathSource(std::function<std::wstring()> source) {
     ownPathSource = std::move(source);
+}
+
+void Client::SetRestartStarter(RestartStarter starter) {
+    restartStarter = std::move(starter);
 }
 
 bool Client::Initialize(const std::vector<std::wstring>& arguments,
@@ -97,8 +104,7 @@ void Client::Finish() {
         Complete();
         return;
     }
-    ShellRun(context->GetOwnPath(), BuildRestartParameters(*options, *relaunch), L"", true, false,
-             true);
+    restartStarter(context->GetOwnPath(), BuildRestartParameters(*options, *relaunch));
 }
 
 AppUninstaller::AppUninstaller() : Client(ClientKind::Uninstall, L"Uninstaller") {}

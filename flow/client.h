@@ -77,6 +77,11 @@ public:
     /// Replaces where Initialize takes the program's own path from (the operating system by
     /// default). For tests, which must never point the removal at their own folder.
     void SetOwnPathSource(std::function<std::wstring()> source);
+    /// Starts the elevated restart with the program path and its parameters.
+    using RestartStarter = std::function<void(const std::wstring&, const std::wstring&)>;
+    /// Replaces how Finish starts the elevated restart (ShellRun with "runas" by default). For
+    /// tests, which cannot answer an elevation prompt.
+    void SetRestartStarter(RestartStarter starter);
 
 protected:
     ClientKind kind;
@@ -93,6 +98,7 @@ protected:
 private:
     std::shared_ptr<Config> config;
     std::function<std::wstring()> ownPathSource;
+    RestartStarter restartStarter;
 };
 
 /// The parameters of an elevated restart: the relaunch entries, then (after one blank, when

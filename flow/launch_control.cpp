@@ -101,9 +101,12 @@ bool LaunchControl::StopProduct() {
 }
 
 void LaunchControl::LaunchProduct() {
-    const auto fileSystem = context->GetFileSystem();
+    const Directory folder = context->GetFileSystem()->GetInstallDirectory();
+    if (folder.Empty()) {
+        return; // a bare program name would make the shell search the path for it
+    }
     ShellRun(context->GetProductExePath().Path(), context->GetConfig()->Get(L"launch.args"),
-             fileSystem->GetInstallDirectory().Path(), false, false, true);
+             folder.Path(), false, false, true);
 }
 
 bool LaunchControl::ShouldLaunchProduct() {

@@ -7,8 +7,8 @@
 #include "ui/styled_button.h"
 #include "ui/uninstall_screens.h"
 
-UninstallerManager::UninstallerManager(const ProductTexts& texts, IClient& client)
-    : ScreenManager(texts, client.GetLaunchControl(), client.GetProcess()) {}
+UninstallerManager::UninstallerManager(const ProductTexts& productTexts, IClient& client)
+    : ScreenManager(productTexts, client.GetLaunchControl(), client.GetProcess()) {}
 
 UninstallerManager::~UninstallerManager() = default;
 

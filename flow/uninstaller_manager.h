@@ -14,7 +14,7 @@ class UninstallerScreen;
 class UninstallerManager : public ScreenManager {
 public:
     /// Takes the launch control and the process function from client.
-    UninstallerManager(const ProductTexts& texts, IClient& client);
+    UninstallerManager(const ProductTexts& productTexts, IClient& client);
     ~UninstallerManager() override;
 
     void BuildScreens(wxBoxSizer* sizer) override;

@@ -45,6 +45,7 @@ theirs=$(sha1sum "$big" | cut -c1-40)
 t_ours=$(best_of_3 "$bench" sha1 "$big")
 t_sum=$(best_of_3 sha1sum "$big")
 t_ssl=$(best_of_3 openssl dgst -sha1 "$big")
+echo "sha1 rounds: $($bench rounds)"
 echo "sha1 512 MiB: $t_ours s vs sha1sum $t_sum s = $(ratio "$t_ours" "$t_sum")x"
 echo "sha1 512 MiB: $t_ours s vs openssl dgst -sha1 $t_ssl s = $(ratio "$t_ours" "$t_ssl")x"
 rm -f "$big"

@@ -34,7 +34,7 @@ wxGenericHyperlinkCtrl* CreateLinkControl(wxWindow* parent, const wxString& id,
     link->SetHoverColour(BlueGrey300);
     link->SetVisitedColour(colour);
     link->SetFont(font);
-    LabelRegistry::Instance().AddLabel(link, id);
+    LabelRegistry::AddLabel(link, id);
     return link;
 }
 

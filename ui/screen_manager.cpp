@@ -103,7 +103,7 @@ void ScreenManager::ReportError(const wxString& text) {
 }
 
 void ScreenManager::RefreshTexts() {
-    LabelRegistry::Instance().RetranslateAll();
+    LabelRegistry::RetranslateAll();
     if (header != nullptr) {
         // The tag line in the header changes its width too.
         header->Layout();

@@ -18,6 +18,7 @@
 #include "ui/screen_manager.h"
 #include "ui/styled_button.h"
 #include "ui/theme.h"
+#include "ui/wrapped_label.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ UninstallerScreen::UninstallerScreen(ScreenManager* screenManager) : Screen(scre
     SetColumn(brandPanel, brand);
 
     contentPanel = CreatePanel(this, White);
-    const wxString question = "To uninstall the program, click «Uninstall».";
+    const wxString question = L"To uninstall the program, click «Uninstall».";
     message = CreateLabel(contentPanel, Translate(question), Font14Bold, BlueGrey800);
     LabelRegistry::AddLabel(message, question);
     uninstallButton = CreateActionButton(contentPanel, "Uninstall", primaryAction);
@@ -136,12 +137,12 @@ ProcessScreen::ProcessScreen(ScreenManager* screenManager, ProcessFunction proce
     const wxString name = texts.displayName;
     const std::optional<std::wstring> noteText =
         FormatText(Translate(noteId).ToStdWstring(), name.ToStdWstring());
-    note = CreateLabel(content, noteText ? wxString(*noteText) : wxString(), Font11Medium,
-                       BlueGrey700);
-    note->Wrap(720);
+    note = new WrappedLabel(content, noteText ? wxString(*noteText) : wxString(), Font11Medium,
+                            BlueGrey700, 720);
     LabelRegistry::AddFormattedLabel(note, noteId, 720, name);
-    gauge = new wxGauge(content, wxID_ANY, 100, wxDefaultPosition, wxSize(wxDefaultCoord, 32),
-                        wxGA_HORIZONTAL | wxNO_BORDER, wxDefaultValidator, "gauge");
+    gauge =
+        new wxGauge(content, wxID_ANY, 100, wxDefaultPosition, wxSize(wxDefaultCoord, 32),
+                    static_cast<long>(wxGA_HORIZONTAL) | wxNO_BORDER, wxDefaultValidator, "gauge");
 
     auto* progressRow = new wxBoxSizer(wxHORIZONTAL);
     progressRow->Add(progressLabel, 0, 0, 0);
@@ -222,9 +223,8 @@ EndScreen::EndScreen(ScreenManager* screenManager) : Screen(screenManager) {
     brandPanel = CreatePanel(this, BlueGrey50);
     wxStaticBitmap* logo = CreateLogo(brandPanel);
     nameLabel = CreateLabel(brandPanel, texts.displayName, Font20Bold, BlueGrey700);
-    finishLabel = CreateLabel(brandPanel, Translate(texts.finishMessage), Font14Bold, BlueGrey800,
-                              wxALIGN_CENTRE_HORIZONTAL);
-    finishLabel->Wrap(600);
+    finishLabel = new WrappedLabel(brandPanel, Translate(texts.finishMessage), Font14Bold,
+                                   BlueGrey800, 600, wxALIGN_CENTRE_HORIZONTAL);
     LabelRegistry::AddWrappedLabel(finishLabel, texts.finishMessage, 600);
     thesisLabel = CreateLabel(brandPanel, Translate(texts.thesis), Font13Medium, BlueGrey400);
     LabelRegistry::AddLabel(thesisLabel, texts.thesis);

@@ -83,7 +83,7 @@ WindowHeader::WindowHeader(wxWindow* window, const ProductTexts& texts,
     nameLabel = CreateHeaderLabel(texts.displayName, this, BlueGrey700, Font20Bold);
     thesisLabel =
         CreateHeaderLabel(wxGetTranslation(texts.thesis), this, BlueGrey400, Font13Medium);
-    LabelRegistry::Instance().AddLabel(thesisLabel, texts.thesis);
+    LabelRegistry::AddLabel(thesisLabel, texts.thesis);
 
     languageControl = new LangSelector(this, std::move(translations));
     languageControl->SetBackgroundColour(BlueGrey50);

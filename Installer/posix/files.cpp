@@ -39,24 +39,23 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries) {
     return true;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path) {
-    std::vector<std::uint8_t> content;
+void ReadFileInPieces(const std::wstring& path,
+                      const std::function<void(const std::uint8_t*, std::size_t)>& consume) {
     // Non-blocking, so that a FIFO among the files reads as empty instead of waiting.
     const int fd = open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return content;
+        return;
     }
-    std::uint8_t piece[512];
+    std::vector<std::uint8_t> piece(kFileReadPiece);
     for (;;) {
-        const ssize_t got = read(fd, piece, sizeof piece);
+        const ssize_t got = read(fd, piece.data(), piece.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             break;
         }
-        content.insert(content.end(), piece, piece + got);
+        consume(piece.data(), static_cast<std::size_t>(got));
     }
     close(fd);
-    return content;
 }

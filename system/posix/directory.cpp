@@ -122,11 +122,16 @@ private:
             return false;
         }
         struct stat status {};
-        if (fstat(fd, &status) != 0 || status.st_dev != device) {
-            // Another file system is mounted here: leave it alone.
-            const int error = errno != 0 ? errno : EXDEV;
+        if (fstat(fd, &status) != 0) {
+            const int error = errno;
             close(fd);
-            Fail(L"remove", path, status.st_dev != device ? EXDEV : error);
+            Fail(L"inspect", path, error);
+            return false;
+        }
+        if (status.st_dev != device) {
+            // Another file system is mounted here: leave it alone.
+            close(fd);
+            Fail(L"remove", path, EXDEV);
             return false;
         }
         const bool failedBefore = result.failed;

@@ -1,9 +1,12 @@
 // The gallery: the main window with every styled control in each of its states, for looking
 // at (screenshots) rather than for use. A test target, not part of the product.
 //   pellamor_gallery [--lang CODE] [--out FOLDER] [--prefix PREFIX] [--mode HEADERMODE] [--keep]
-// Writes PREFIX-welcome.png (header mode Welcome) and PREFIX-branded.png (Branded) into FOLDER
-// and exits, unless --keep.
+//                    [--smoke]
+// Writes PREFIX-welcome.png, PREFIX-branded.png and PREFIX-busy.png (the header modes) into
+// FOLDER and exits, unless --keep. --smoke clicks the first button through the system's input,
+// fails unless exactly one click arrived, and writes PREFIX-smoke.png.
 
+#include <cstdio>
 #include <memory>
 
 #include <wx/app.h>
@@ -18,6 +21,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/translation.h>
+#include <wx/uiaction.h>
 
 #include "app/config.h"
 #include "app/label_registry.h"
@@ -46,13 +50,13 @@ wxStaticText* Label(wxWindow* parent, const wxString& id, const wxFont& font,
                                    wxDefaultSize, 0, "staticText");
     label->SetFont(font);
     label->SetForegroundColour(colour);
-    LabelRegistry::Instance().AddLabel(label, id);
+    LabelRegistry::AddLabel(label, id);
     return label;
 }
 
 StyledButton* Button(wxWindow* parent, const wxString& id) {
     auto* button = CreatePrimaryButton(parent, wxGetTranslation(id));
-    LabelRegistry::Instance().AddLabel(button, id);
+    LabelRegistry::AddLabel(button, id);
     return button;
 }
 
@@ -79,6 +83,7 @@ public:
         column->Add(message, 0, wxLEFT | wxTOP, 20);
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
         auto* normal = Button(screen, "Uninstall");
+        first = normal;
         auto* hover = Button(screen, "Cancel");
         pressed = Button(screen, "Close");
         focused = Button(screen, "Continue");
@@ -97,8 +102,8 @@ public:
             check->SetForegroundColour(BlueGrey800);
             checks->Add(check, 0, wxRIGHT, 24);
         }
-        LabelRegistry::Instance().AddLabel(unchecked, "Add shortcut to desktop");
-        LabelRegistry::Instance().AddLabel(checked, "Add shortcut to main menu");
+        LabelRegistry::AddLabel(unchecked, "Add shortcut to desktop");
+        LabelRegistry::AddLabel(checked, "Add shortcut to main menu");
         column->Add(checks, 0, wxLEFT | wxTOP, 20);
         // The label wraps to the width the check box gets: a holder of 394 pixels.
         auto* holder = new wxPanel(screen, wxID_ANY, wxDefaultPosition, wxSize(394, 60));
@@ -111,7 +116,7 @@ public:
         wrapped->SetForegroundColour(BlueGrey800);
         wrapped->SetValue(true);
         wrapped->EnableWrap(394);
-        LabelRegistry::Instance().AddLabel(
+        LabelRegistry::AddLabel(
             wrapped, "Fix and update all the device drivers by yourself. The software is "
                      "totally free and you do not need call to service center.");
         holder->Bind(wxEVT_SIZE, [holder, wrapped](wxSizeEvent&) {
@@ -157,6 +162,7 @@ public:
 
     void EndStates() { Drive(pressed, {wxEVT_LEFT_UP}); }
     wxStaticText* message = nullptr;
+    StyledButton* first = nullptr;
 
 private:
     StyledButton* hovered = nullptr;
@@ -174,6 +180,7 @@ public:
         parser.AddOption("", "prefix", "screenshot name prefix", wxCMD_LINE_VAL_STRING);
         parser.AddOption("", "mode", "header mode", wxCMD_LINE_VAL_NUMBER);
         parser.AddSwitch("", "keep", "stay open");
+        parser.AddSwitch("", "smoke", "click the first button, check it clicked once, exit");
         if (parser.Parse() != 0) {
             return false;
         }
@@ -184,6 +191,7 @@ public:
         long mode = 0;
         parser.Found("mode", &mode);
         keep = parser.Found("keep");
+        smoke = parser.Found("smoke");
 
         ApplyBrandingColours(BrandingDictionary);
         translations = std::make_shared<TranslateManager>(
@@ -196,7 +204,11 @@ public:
         window->Show();
         manager->SetStates();
         window->GetHeader()->SetMode(static_cast<HeaderMode>(mode));
-        if (!keep) {
+        if (smoke) {
+            manager->first->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++clicks; });
+            timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SmokeStep(); });
+            timer.Start(1000);
+        } else if (!keep) {
             timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
             timer.Start(1500);
         }
@@ -213,6 +225,32 @@ private:
         const wxString path = wxFileName(folder, prefix + "-" + what + ".png").GetFullPath();
         if (!SaveScreenshot(window, path)) {
             screenshotFailed = true;
+        }
+    }
+
+    /// Clicks the first button through the system's input, then checks that exactly one click
+    /// arrived and saves what the window shows.
+    void SmokeStep() {
+        switch (step++) {
+        case 0: {
+            const wxRect area = manager->first->GetScreenRect();
+            simulator.MouseMove(area.GetPosition() + wxSize(area.width / 2, area.height / 2));
+            return;
+        }
+        case 1:
+            simulator.MouseClick();
+            return;
+        case 2:
+            if (clicks != 1) {
+                std::fprintf(stderr, "smoke: %d clicks instead of 1\n", clicks);
+                screenshotFailed = true;
+            }
+            Save("smoke");
+            timer.Stop();
+            window->Close();
+            return;
+        default:
+            return;
         }
     }
 
@@ -240,6 +278,9 @@ private:
     wxString folder = "screenshots";
     wxString prefix = "gallery";
     bool keep = false;
+    bool smoke = false;
+    int clicks = 0;
+    wxUIActionSimulator simulator;
     int step = 0;
     wxTimer timer;
     std::shared_ptr<TranslateManager> translations;

@@ -26,7 +26,7 @@ trap cleanup EXIT
 
 # Xvfb picks a free display itself and writes its number to the pipe.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+Xvfb -displayfd 3 -screen 0 "$((1280 * scale))x$((1024 * scale))x24" -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 if ! read -r -t 20 number <"$work/display"; then
@@ -35,6 +35,8 @@ if ! read -r -t 20 number <"$work/display"; then
     exit 1
 fi
 export DISPLAY=":$number" GDK_BACKEND=x11 GDK_SCALE=$scale NO_AT_BRIDGE=1
+# Under the ASan preset: leaks of the toolkit's own libraries are not the program's.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # A private home for openbox's and GTK's settings.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
 mkdir -p "$XDG_CONFIG_HOME"

@@ -33,6 +33,12 @@ std::wstring ReceiverUrl(const std::string& id, const std::string& action) {
     return FromUtf8("http://127.0.0.1:" + port + "/" + id + "/" + action);
 }
 
+// The receiver's HTTPS address whose certificate comes from a CA nobody trusts.
+std::wstring UntrustedReceiverUrl(const std::string& id) {
+    const std::string port = ReadFile(HostPath(PELLAMOR_RECEIVER_DIR "/untrusted_port"));
+    return FromUtf8("https://127.0.0.1:" + port + "/" + id + "/status/200");
+}
+
 std::string ReceivedRequests(const std::string& id) {
     return ReadFile(HostPath(PELLAMOR_RECEIVER_DIR "/" + id + ".log"));
 }
@@ -148,6 +154,7 @@ TEST(SilentUninstall, RemovesEverythingReportsAndRemovesItsFolderLater) {
     product.Seed(ReceiverUrl(id, "status/200"));
 
     const ProgramResult result = product.RunSilent();
+    const auto ended = std::chrono::steady_clock::now();
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, -1);
     EXPECT_EQ(result.errorOutput, "");
@@ -166,6 +173,8 @@ TEST(SilentUninstall, RemovesEverythingReportsAndRemovesItsFolderLater) {
               std::string::npos)
         << request;
 
+    // The folder goes ten seconds after the end: still there after eight, gone soon after.
+    std::this_thread::sleep_until(ended + 8s);
     EXPECT_TRUE(Exists(product.install.Path())) << "removed only after the delay";
     EXPECT_TRUE(FolderGoneWithin(product.install, 30));
 }
@@ -180,6 +189,19 @@ TEST(SilentUninstall, WithoutReportAddressSendsNothingAndStillDeletesTheKeys) {
     EXPECT_FALSE(product.KeysLeft());
     EXPECT_FALSE(product.AnyTargetLeft());
     EXPECT_EQ(ReceivedRequests(ToUtf8(product.systemName)), "");
+}
+
+TEST(SilentUninstall, UntrustedReportCertificateDoesNotStopTheUninstall) {
+    Sandbox sandbox;
+    Installed product(sandbox);
+    product.Seed(UntrustedReceiverUrl(ToUtf8(product.systemName)));
+    const ProgramResult result = product.RunSilent();
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, -1);
+    EXPECT_EQ(result.errorOutput, "");
+    EXPECT_FALSE(product.KeysLeft());
+    EXPECT_FALSE(product.AnyTargetLeft());
+    EXPECT_EQ(ReceivedRequests(ToUtf8(product.systemName)), "") << "no request got through";
 }
 
 TEST(SilentUninstall, FileThatCannotBeRemovedStopsTheRunWithExitCodeOne) {

@@ -10,7 +10,7 @@
 #include <wx/utils.h>
 
 #include "app/single_instance.h"
-#include "support/gui/gui_test.h"
+#include "gui/gui_test.h"
 #include "support/system/sandbox.h"
 
 namespace {
@@ -22,9 +22,9 @@ wxFrame* MinimisedFrame() {
     auto* frame =
         new wxFrame(nullptr, wxID_ANY, wxS("first instance"), wxDefaultPosition, wxSize(300, 200));
     frame->Show();
-    PumpUntil([frame] { return frame->IsShownOnScreen(); });
+    WaitFor([frame] { return frame->IsShownOnScreen(); });
     frame->Iconize(true);
-    PumpUntil([frame] { return frame->IsIconized(); });
+    WaitFor([frame] { return frame->IsIconized(); });
     return frame;
 }
 
@@ -80,7 +80,7 @@ protected:
         if (wxExecute(command, wxEXEC_ASYNC, process) == 0) {
             return -1000;
         }
-        PumpUntil([&] { return ended; }, 60.0);
+        WaitFor([&] { return ended; }, std::chrono::milliseconds(60000));
         return code;
     }
 
@@ -105,15 +105,15 @@ TEST_F(SingleInstanceTest, OnlyRaiseOnTheTopicRestoresTheWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         frame->Iconize(true);
-        ASSERT_TRUE(PumpUntil([frame] { return frame->IsIconized(); }));
+        ASSERT_TRUE(WaitFor([frame] { return frame->IsIconized(); }));
         // Every topic is accepted: the client gets its connection.
         EXPECT_EQ(Run(wxString::Format(wxS("\"%s\" %s \"%s\""), wxS(PELLAMOR_RAISE_CLIENT), c.topic,
                                        c.command)),
                   0);
         if (c.restored) {
-            EXPECT_TRUE(PumpUntil([frame] { return !frame->IsIconized(); }));
+            EXPECT_TRUE(WaitFor([frame] { return !frame->IsIconized(); }));
         } else {
-            PumpFor(0.5);
+            Pump(std::chrono::milliseconds(500));
             EXPECT_TRUE(frame->IsIconized());
         }
     }
@@ -122,14 +122,14 @@ TEST_F(SingleInstanceTest, OnlyRaiseOnTheTopicRestoresTheWindow) {
 TEST_F(SingleInstanceTest, RaiseLeavesAVisibleWindowAsItIs) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("visible"));
     frame->Show();
-    ASSERT_TRUE(PumpUntil([frame] { return frame->IsShownOnScreen(); }));
-    PumpFor(0.2);
+    ASSERT_TRUE(WaitFor([frame] { return frame->IsShownOnScreen(); }));
+    Pump(std::chrono::milliseconds(200));
     const wxRect before = frame->GetScreenRect();
     TConnection connection;
     connection.SetConnected(false); // never connected
     connection.window = frame;
     EXPECT_TRUE(connection.OnExec(wxS("a_topic"), wxS("raise")));
-    PumpFor(0.2);
+    Pump(std::chrono::milliseconds(200));
     EXPECT_FALSE(frame->IsIconized());
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(frame->GetScreenRect(), before);
@@ -147,7 +147,7 @@ TEST_F(SingleInstanceTest, RaiseAfterTheWindowIsDestroyedTouchesNothing) {
     EXPECT_TRUE(early->OnExec(wxS("a_topic"), wxS("raise")));
     EXPECT_TRUE(frame->IsIconized());
 
-    ASSERT_TRUE(PumpUntil([&] { return server.window.get() == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return server.window.get() == nullptr; }));
     EXPECT_EQ(early->window.get(), nullptr);
     EXPECT_TRUE(early->OnExec(wxS("a_topic"), wxS("raise")));
     std::unique_ptr<wxConnectionBase> late(server.OnAcceptConnection(wxS("a_topic")));
@@ -163,7 +163,7 @@ TEST_F(SingleInstanceTest, SecondStartRestoresTheMinimisedFirstAndExits) {
     StartRaiseServer(frame);
 
     EXPECT_EQ(RunProgram(wxS("/noadmin=1")), -1);
-    EXPECT_TRUE(PumpUntil([frame] { return !frame->IsIconized(); }));
+    EXPECT_TRUE(WaitFor([frame] { return !frame->IsIconized(); }));
 }
 
 TEST_F(SingleInstanceTest, SecondStartWithoutRaiseServerExitsWithoutEffect) {

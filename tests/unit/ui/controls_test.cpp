@@ -298,7 +298,7 @@ TEST_F(ControlsTest, LanguageControlShowsTheNamesAndSwitches) {
     choice.SetInt(1);
     selector->ProcessWindowEvent(choice);
     EXPECT_EQ(switches, 1);
-    EXPECT_EQ(translations->LanguageChoices().second, 1u);
+    EXPECT_EQ(translations->LanguageChoices().selected, 1u);
 }
 
 TEST_F(ControlsTest, TextLinks) {
@@ -380,4 +380,31 @@ TEST_F(ControlsTest, OnePixelLine) {
     EXPECT_EQ(PixelAt(shown, 100, 20), "#37474F");
     EXPECT_EQ(PixelAt(shown, 100, 19), "#FFFFFF");
     EXPECT_EQ(PixelAt(shown, 100, 21), "#FFFFFF");
+}
+
+TEST_F(ControlsTest, TabReachesButtonsCheckBoxesAndLinksAndSpaceFollowsTheBackLink) {
+    int backs = 0;
+    auto* button = CreatePrimaryButton(panel, "Uninstall");
+    auto* check = new CheckBox(panel, "Add shortcut to desktop");
+    sizer->Add(button, 0, 0, 0);
+    sizer->Add(check, 0, 0, 0);
+    sizer->Add(CreateBackLink(panel, [&backs] { ++backs; }), 0, 0, 0);
+    Show();
+    wxWindow* link = nullptr;
+    for (wxWindow* child : panel->GetChildren()) {
+        if (child->GetName() == "hyperlink") {
+            link = child;
+        }
+    }
+    ASSERT_NE(link, nullptr);
+    button->SetFocus();
+    ASSERT_TRUE(WaitFor([button] { return button->HasFocus(); }));
+    simulator.Char(WXK_TAB);
+    EXPECT_TRUE(WaitFor([check] { return check->HasFocus(); }));
+    simulator.Char(WXK_TAB);
+    EXPECT_TRUE(WaitFor([link] { return link->HasFocus(); }));
+    simulator.Char(WXK_SPACE);
+    EXPECT_TRUE(WaitFor([&backs] { return backs == 1; }));
+    Pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(backs, 1);
 }

@@ -13,6 +13,7 @@
 #include "app/config.h"
 #include "app/languages.h"
 #include "app/translate_manager.h"
+#include "flow/launch_control.h"
 #include "gui/gui_test.h"
 #include "ui/lang_selector.h"
 #include "ui/main_window.h"
@@ -297,4 +298,72 @@ TEST_F(WindowTest, TabReachesTheLanguageControlAndTheWindowButtons) {
     EXPECT_TRUE(sawLanguage);
     EXPECT_TRUE(sawMinimise);
     EXPECT_TRUE(sawClose);
+}
+
+namespace {
+
+/// A product that runs or not, and whose stop works or not.
+class FakeLaunchControl : public ILaunchControl {
+public:
+    bool running = false;
+    bool stopWorks = true;
+    int stops = 0;
+
+    bool SaveRelaunchState(const std::wstring&, std::int32_t, std::int32_t) override {
+        return false;
+    }
+    std::wstring GetRelaunchScreen() override { return L""; }
+    RequestedPosition GetRelaunchPosition() override { return {}; }
+    bool IsProductRunning() override { return running; }
+    bool StopProduct() override {
+        ++stops;
+        return stopWorks;
+    }
+    void LaunchProduct() override {}
+    bool ShouldLaunchProduct() override { return false; }
+};
+
+class GuardedManager : public ScreenManager {
+public:
+    explicit GuardedManager(std::shared_ptr<ILaunchControl> control)
+        : ScreenManager(BuildProductTexts(BrandingDictionary, 1), std::move(control), {}) {}
+    void BuildScreens(wxBoxSizer*) override {}
+};
+
+} // namespace
+
+TEST(ScreenManager, GuardedRunsTheActionOnlyWhenTheProductIsNotInTheWay) {
+    struct Case {
+        const char* name;
+        bool running;
+        std::deque<int> answers;
+        bool stopWorks;
+        bool asked;
+        int stops;
+        bool ran;
+    };
+    const Case cases[] = {
+        {"not running: no question", false, {}, true, false, 0, true},
+        {"running, No: nothing", true, {wxID_NO}, true, true, 0, false},
+        {"running, Yes: stopped, then the action", true, {wxID_YES}, true, true, 1, true},
+        {"running, Yes, the stop fails: nothing", true, {wxID_YES}, false, true, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto control = std::make_shared<FakeLaunchControl>();
+        control->running = c.running;
+        control->stopWorks = c.stopWorks;
+        GuardedManager manager(control);
+        bool ran = false;
+        DialogAnswers answers(c.answers);
+        manager.Guarded([&ran] { ran = true; })();
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(control->stops, c.stops);
+        ASSERT_EQ(answers.shown.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(answers.shown[0].message,
+                      "The program is running. It will be closed for correct continuation.");
+            EXPECT_EQ(answers.shown[0].caption, "Warning");
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include <map>
 #include <utility>
+#include <vector>
 
 #include <wx/intl.h>
 #include <wx/stattext.h>
@@ -43,7 +44,7 @@ void TranslateManager::SelectLanguage(std::size_t index) {
     }
 }
 
-std::pair<std::vector<std::wstring>, std::size_t> TranslateManager::LanguageChoices() const {
+LanguageNames TranslateManager::LanguageChoices() const {
     std::vector<std::wstring> result;
     std::size_t selected = 0;
     for (std::size_t i = 0; i < languages.size(); ++i) {
@@ -66,20 +67,34 @@ void TranslateManager::SetLanguageChangedListener(std::function<void()> listener
     languageChanged = std::move(listener);
 }
 
-LabelRegistry& LabelRegistry::Instance() {
-    static LabelRegistry registry;
-    return registry;
+wxString Translate(const wxString& id) {
+    return wxGetTranslation(id);
 }
+
+namespace {
+
+struct Entry {
+    wxWindow* control;
+    wxString id;
+    int width;
+    wxString argument;
+};
+
+std::vector<Entry> plain;
+std::vector<Entry> wrapped;
+std::vector<Entry> formatted;
+
+} // namespace
 
 void LabelRegistry::AddLabel(wxWindow* control, const wxString& id) {
     plain.push_back({control, id, 0, {}});
 }
 
-void LabelRegistry::AddWrappedLabel(wxWindow* control, const wxString& id, int width) {
+void LabelRegistry::AddWrappedLabel(wxStaticText* control, const wxString& id, int width) {
     wrapped.push_back({control, id, width, {}});
 }
 
-void LabelRegistry::AddFormattedLabel(wxWindow* control, const wxString& id, int width,
+void LabelRegistry::AddFormattedLabel(wxStaticText* control, const wxString& id, int width,
                                       const wxString& argument) {
     formatted.push_back({control, id, width, argument});
 }

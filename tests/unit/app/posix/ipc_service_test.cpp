@@ -15,7 +15,7 @@
 
 #include "app/ipc_service.h"
 #include "app/single_instance.h"
-#include "support/gui/gui_test.h"
+#include "gui/gui_test.h"
 #include "support/system/sandbox.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <wx/string.h>
+
 #include "flow/client.h"
 
 struct LanguageEntry {
@@ -16,12 +18,17 @@ struct LanguageEntry {
     std::wstring displayName;
 };
 
+struct LanguageNames {
+    std::vector<std::wstring> names;
+    std::size_t selected = 0;
+};
+
 class TranslateManager {
 public:
     TranslateManager(std::wstring domain, const LanguageSelection& selection);
 
     void SelectLanguage(std::size_t index);
-    std::pair<std::vector<std::wstring>, std::size_t> LanguageChoices() const;
+    LanguageNames LanguageChoices() const;
     void SetLanguageCodeListener(std::function<void(const std::wstring&)> listener);
     void SetLanguageChangedListener(std::function<void()> listener);
 
@@ -32,3 +39,5 @@ private:
     std::function<void()> languageChanged;
     std::function<void(const std::wstring&)> languageCode;
 };
+
+wxString Translate(const wxString& id);
