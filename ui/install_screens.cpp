@@ -22,6 +22,7 @@
 #include "ui/screen_manager.h"
 #include "ui/styled_button.h"
 #include "ui/theme.h"
+#include "ui/wrapped_label.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ wxStaticText* CreateTranslatedLabel(wxWindow* parent, const std::wstring& id, co
 // A translated label wrapped to width and registered so that a language switch wraps it anew.
 wxStaticText* CreateWrappedLabel(wxWindow* parent, const std::wstring& id, const wxFont& font,
                                  const wxColour& colour, int width) {
-    wxStaticText* label = CreateLabel(parent, Tr(id), font, colour);
-    label->Wrap(width);
+    auto* label = new WrappedLabel(parent, Tr(id), font, colour, width);
     LabelRegistry::AddWrappedLabel(label, id, width);
     return label;
 }
@@ -115,8 +115,7 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
     left->SetMinSize(wxSize(324, -1));
     auto* logo = new wxStaticBitmap(left, wxID_ANY, GetImage("ProductLogo"), wxDefaultPosition,
                                     wxDefaultSize, 0, "staticBitmap");
-    wxStaticText* name = CreateLabel(left, texts.displayName, Font20Bold, BlueGrey700);
-    name->Wrap(204);
+    auto* name = new WrappedLabel(left, texts.displayName, Font20Bold, BlueGrey700, 204);
     wxStaticText* thesis = CreateWrappedLabel(left, texts.thesis, Font13Medium, BlueGrey400, 204);
     auto* leftSizer = new wxBoxSizer(wxVERTICAL);
     leftSizer->AddSpacer(32);
