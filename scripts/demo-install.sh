@@ -77,12 +77,12 @@ install=$HOME/.local/opt/Pellamor
 echo "sandbox: $sandbox (HOME, XDG folders and the machine root point here)"
 
 # The sandbox's entries, without the vendor-level folders and the registry store, which the
-# uninstaller keeps by design (and the caches and web storage that GTK and WebKit write while
-# the window runs).
+# uninstaller keeps by design (and the caches and the web view's storage that GTK and WebKit
+# write for the demo program while its window runs, under .cache and .local/share/<program>).
 listing() {
     (cd "$sandbox" && find . -mindepth 1 -printf '%P %y %s\n') |
         grep -v -e 'Olvaren' -e 'pellamor-registry' -e '^home/\.cache' \
-            -e '^home/\.local/share/webkitgtk' | sort
+            -e '^home/\.local/share/webkitgtk' -e '^home/\.local/share/PellamorInstallDemo' | sort
 }
 listing >"$work/before.txt"
 key_state() {
