@@ -27,6 +27,16 @@ OfferScreen::OfferScreen(ScreenManager* screenManager, std::shared_ptr<OfferList
     : Screen(screenManager), offers(std::move(offerList)) {
     webView = wxWebView::New(this, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize,
                              OfferWebViewBackend(), 0, "wxWebView");
+    if (webView == nullptr || webView->GetNativeBackend() == nullptr) {
+        // The engine could not be created (on Windows without the browser control, for
+        // example): the offers are skipped.
+        if (webView != nullptr) {
+            webView->Destroy();
+        }
+        webView = nullptr;
+        BuildFooter(nullptr);
+        return;
+    }
     webView->EnableContextMenu(false);
     webView->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new wxWebViewArchiveHandler("wxfs")));
     webView->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new wxWebViewFSHandler("memory")));
@@ -34,7 +44,10 @@ OfferScreen::OfferScreen(ScreenManager* screenManager, std::shared_ptr<OfferList
     webView->Bind(wxEVT_WEBVIEW_NAVIGATING, &OfferScreen::OnNavigating, this);
     // Pages may not open windows of their own; a link meant for one is not followed.
     webView->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent&) {});
+    BuildFooter(webView);
+}
 
+void OfferScreen::BuildFooter(wxWebView* view) {
     wxPanel* footer = CreateBottomBar(this);
     acceptButton = CreatePrimaryButton(footer, wxGetTranslation("Accept"));
     acceptButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AnswerOffer(OfferAnswer::Accept); });
@@ -66,7 +79,11 @@ OfferScreen::OfferScreen(ScreenManager* screenManager, std::shared_ptr<OfferList
     footer->SetSizer(footerSizer);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(webView, 1, wxEXPAND);
+    if (view != nullptr) {
+        sizer->Add(view, 1, wxEXPAND);
+    } else {
+        sizer->AddStretchSpacer();
+    }
     sizer->Add(footer, 0, wxEXPAND);
     SetSizer(sizer);
 }
@@ -74,6 +91,9 @@ OfferScreen::OfferScreen(ScreenManager* screenManager, std::shared_ptr<OfferList
 OfferScreen::~OfferScreen() = default;
 
 bool OfferScreen::ShowFirstOffer() {
+    if (webView == nullptr) {
+        return false;
+    }
     currentUrl = offers->NextOffer(OfferAnswer::First);
     if (currentUrl.empty()) {
         return false;
@@ -84,7 +104,7 @@ bool OfferScreen::ShowFirstOffer() {
 
 void OfferScreen::AnswerOffer(OfferAnswer answer) {
     currentUrl = offers->NextOffer(answer);
-    if (!currentUrl.empty()) {
+    if (!currentUrl.empty() && webView != nullptr) {
         webView->LoadURL(currentUrl);
     } else {
         InvokeAction(primaryAction);

@@ -25,12 +25,13 @@ public:
 
     /// Where the pages come from.
     std::shared_ptr<OfferList> offers;
-    /// The page view ("about:blank" until the first offer).
+    /// The page view ("about:blank" until the first offer); null when the engine could not be
+    /// created, and then no offer is shown.
     wxWebView* webView = nullptr;
     /// The address of the offer shown now; the only address the view may load.
     std::wstring currentUrl;
 
-    /// Loads the first offer; false (and nothing loaded) when there is none.
+    /// Loads the first offer; false (and nothing loaded) when there is none or no web view.
     bool ShowFirstOffer();
     /// Passes answer to the offer list and loads the next page, or runs primaryAction when
     /// there is none.
@@ -42,6 +43,7 @@ public:
     wxGenericHyperlinkCtrl* GetSkipLink() const { return skipLink; }
 
 private:
+    void BuildFooter(wxWebView* view);
     void OnNavigating(wxWebViewEvent& event);
 
     NavigationFactsSource navigationFacts;

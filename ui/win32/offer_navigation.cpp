@@ -2,6 +2,9 @@
 
 #include <exdisp.h>
 #include <exdispid.h>
+
+#include <memory>
+#include <string>
 #include <windows.h>
 
 #include <wx/msw/ole/activex.h>
