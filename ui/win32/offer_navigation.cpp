@@ -1,14 +1,14 @@
 #include "ui/offer_navigation.h"
 
-#include <exdisp.h>
-#include <exdispid.h>
-
 #include <memory>
 #include <string>
-#include <windows.h>
 
-#include <wx/msw/ole/activex.h>
 #include <wx/webview.h>
+// After a general header, which brings the toolkit's configuration it depends on.
+#include <wx/msw/ole/activex.h>
+
+// The engine's event numbers; the toolkit's headers have brought <windows.h>.
+#include <exdispid.h>
 
 // The Internet Explorer engine reports each navigation (BeforeNavigate2) with the frame it
 // happens in; the toolkit's navigating event drops that. The engine's events reach the web
