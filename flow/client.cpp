@@ -4,9 +4,9 @@
 
 #include "app/command_line.h"
 #include "app/languages.h"
-#include "flow/platform.h"
 #include "flow/uninstall_steps.h"
 #include "net/http.h"
+#include "system/platform.h"
 #include "system/process.h"
 
 namespace {

@@ -84,20 +84,33 @@ public:
     void SetRestartStarter(RestartStarter starter);
 
 protected:
+    /// Install or uninstall; fixed at construction.
     ClientKind kind;
+    /// The client's name, appended to SystemName in the HTTP user agent ("Uninstaller").
     std::wstring name;
+    /// The "noadmin" flag: skip the administrator check and never count as elevated.
     bool noAdmin = false;
+    /// The administrator check's answer (false with "noadmin").
     bool isAdmin = false;
+    /// The command-line options, with "0" replaced by the system's own path.
     std::shared_ptr<ConfigDictionary> options;
+    /// The run's context, created by Initialize.
     std::shared_ptr<Context> context;
+    /// The steps Prepare adds; run by the process function.
     TaskList tasks;
+    /// The product's process and the elevated restart, created by Initialize.
     std::shared_ptr<LaunchControl> launchControl;
+    /// The install flow's settings; empty for the uninstaller.
     std::shared_ptr<InstallSettings> settings;
+    /// The install flow's offers; empty for the uninstaller.
     std::shared_ptr<OfferList> offers;
 
 private:
+    /// The layered configuration: own writable layer, options, built-in table.
     std::shared_ptr<Config> config;
+    /// Where the own path comes from (the operating system unless a test replaces it).
     std::function<std::wstring()> ownPathSource;
+    /// How Finish starts the elevated restart.
     RestartStarter restartStarter;
 };
 

@@ -11,8 +11,8 @@
 
 #include "flow/context.h"
 #include "flow/process_exception.h"
+#include "support/system/registry_seed.h"
 #include "system/registry.h"
-#include "system/registry_seed.h"
 #include "system/text.h"
 
 namespace {
