@@ -88,6 +88,9 @@ bool LaunchControl::IsProductRunning() {
     if (productExeName.empty()) {
         return false;
     }
+    // Every check looks at the processes of now: after a "No" the user may have closed the
+    // product (or started it) before pressing the button again.
+    processes.Refresh();
     return processes.IsRunningFrom(productExeName, productFolder);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <wx/choice.h>
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
@@ -61,6 +63,7 @@ public:
     ~FakeProduct() {
         if (Running()) {
             wxKill(pid, wxSIGKILL);
+            WaitFor([this] { return !Running(); });
         }
     }
     bool Running() const { return pid != 0 && wxProcess::Exists(pid); }
@@ -157,6 +160,27 @@ TEST(UninstallFlow, RunningProductIsStoppedOnlyWhenTheUserAgrees) {
     EXPECT_TRUE(WaitFor([&] { return !product.Running(); }));
     EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
     EXPECT_FALSE(Exists(run.product.install.Join(L"drivers").Path()));
+}
+
+TEST(UninstallFlow, EveryPressChecksTheProcessesOfNow) {
+    UninstallWindow run;
+    UninstallerManager& flow = run.Manager();
+    const auto pressAndCountQuestions = [&] {
+        DialogAnswers no({wxID_NO});
+        user::Click(flow.confirmation->uninstallButton);
+        return no.shown.size();
+    };
+    auto product = std::make_unique<FakeProduct>(run.product.install);
+    EXPECT_EQ(pressAndCountQuestions(), 1u);
+    // The user closes the product and starts it again (another process): still running.
+    product.reset();
+    product = std::make_unique<FakeProduct>(run.product.install);
+    EXPECT_EQ(pressAndCountQuestions(), 1u);
+    EXPECT_TRUE(run.Showing(flow.confirmation));
+    // Closed for good: the next press goes ahead without a question.
+    product.reset();
+    EXPECT_EQ(pressAndCountQuestions(), 0u);
+    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
 }
 
 TEST(UninstallFlow, SameNamedProgramElsewhereIsNoQuestion) {

@@ -3,11 +3,13 @@
 // as uninstall-<screen>-<language>.png.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include <wx/filename.h>
+#include <wx/process.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "uninstall_window.h"
@@ -25,7 +27,7 @@ class UninstallScreenshots : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     const std::string language = GetParam();
-    UninstallWindow run({L"/lang=" + std::wstring(language.begin(), language.end())}, true);
+    UninstallWindow run({L"/lang=" + std::wstring(language.begin(), language.end())}, true, true);
     UninstallerManager& flow = run.Manager();
     ASSERT_EQ(run.translations->GetCurrent(), std::wstring(language.begin(), language.end()));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("confirmation", language)));
@@ -42,17 +44,33 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
         ASSERT_NE(pid, 0);
         wxMilliSleep(300);
 
-        bool saved = false;
-        wxTimer photographer;
-        photographer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            saved = SaveScreenshot(run.window, ShotPath("running", language));
-            wxUIActionSimulator().Char(WXK_ESCAPE);
+        // A helper thread asks the GUI thread, whose modal loop runs the box, first to take the
+        // picture, then to press Escape until the box has gone (the first key may come before
+        // the box has the focus).
+        std::atomic<bool> saved{false};
+        std::atomic<bool> answered{false};
+        std::thread helper([&] {
+            wxMilliSleep(1000);
+            wxTheApp->CallAfter(
+                [&] { saved = SaveScreenshot(run.window, ShotPath("running", language)); });
+            for (int tries = 0; tries < 60 && !answered; ++tries) {
+                wxMilliSleep(500);
+                if (saved) {
+                    wxTheApp->CallAfter([&answered] {
+                        if (!answered) {
+                            wxUIActionSimulator().Char(WXK_ESCAPE);
+                        }
+                    });
+                }
+            }
         });
-        photographer.StartOnce(1000);
         InvokeAction(flow.confirmation->primaryAction); // returns when the box is answered
+        answered = true;
+        helper.join();
         EXPECT_TRUE(saved);
         EXPECT_TRUE(run.Showing(flow.confirmation));
         wxKill(pid, wxSIGKILL);
+        WaitFor([pid] { return !wxProcess::Exists(pid); });
     }
 
     InvokeAction(flow.confirmation->primaryAction);

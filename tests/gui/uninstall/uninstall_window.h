@@ -51,7 +51,10 @@ public:
 /// opened by the program's own start-up path.
 class UninstallWindow {
 public:
-    explicit UninstallWindow(std::vector<std::wstring> extraArguments = {}, bool gated = false)
+    /// With brandName the window shows the brand's own product name (as in the pictures for
+    /// people); otherwise the unique test name, after which the shortcuts are named.
+    explicit UninstallWindow(std::vector<std::wstring> extraArguments = {}, bool gated = false,
+                             bool brandName = false)
         : client(InstallFolder().Join(L"PellamorUninstaller" + ProgramExtension()).Path()) {
         product.install = InstallFolder();
         product.ownPath = product.install.Join(L"PellamorUninstaller" + ProgramExtension()).Path();
@@ -65,7 +68,9 @@ public:
                                             L"/AppData=OlvarenTest", L"/Registry=OlvarenReg"};
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
         texts = BuildProductTexts(BrandingDictionary, 1);
-        texts.displayName = product.displayName;
+        if (!brandName) {
+            texts.displayName = product.displayName;
+        }
         initialized = client.Initialize(arguments, L"en", texts);
         window = OpenWindow(client, texts, translations, screens);
         // Active, as after a user's start: the first click then goes to the controls instead
