@@ -35,10 +35,10 @@ trap cleanup EXIT
 log "building the install demo and the uninstaller (native)"
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target PellamorInstallDemo PellamorUninstaller \
-    pellamor_registry_tool >/dev/null
+    pellamor_system_tool >/dev/null
 installer=$PWD/build/linux/demo/install/PellamorInstallDemo
 payload=$PWD/build/linux/app
-tool=$PWD/build/linux/tests/integration/uninstall/pellamor_registry_tool
+tool=$PWD/build/linux/tests/support/system/pellamor_system_tool
 
 # A receiver for the uninstaller's report (the sample install stores its address).
 cat >"$work/receiver.py" <<'PY'
@@ -89,13 +89,13 @@ key_state() {
     local key
     for key in 'SOFTWARE\Olvaren\Pellamor' 'SOFTWARE\Olvaren' \
         'SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Pellamor'; do
-        if "$tool" has "$key"; then
+        if "$tool" has HKCU "$key"; then
             printf '  %-8s HKCU\\%s\n' present "$key"
         else
             printf '  %-8s HKCU\\%s\n' gone "$key"
         fi
     done
-    if value=$("$tool" get 'SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Pellamor); then
+    if value=$("$tool" get HKCU 'SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Pellamor); then
         printf '  %-8s autostart value Pellamor = %s\n' present "$value"
     else
         printf '  %-8s autostart value Pellamor\n' gone
