@@ -8,7 +8,9 @@
 #include "app/config.h"
 #include "app/languages.h"
 #include "flow/context.h"
+#include "flow/install_settings.h"
 #include "flow/launch_control.h"
+#include "flow/offer_list.h"
 #include "flow/task_list.h"
 
 /// Which flow a client drives.
@@ -34,11 +36,11 @@ public:
     /// The launch control, empty before Initialize.
     virtual std::shared_ptr<ILaunchControl> GetLaunchControl() = 0;
     /// The install settings; empty for the uninstaller.
-    virtual std::shared_ptr<void> GetSettings() = 0;
+    virtual std::shared_ptr<InstallSettings> GetSettings() = 0;
     /// The configured language and the catalog languages.
     virtual LanguageSelection GetLanguage() = 0;
     /// The offer list; empty for the uninstaller.
-    virtual std::shared_ptr<void> GetOffers() = 0;
+    virtual std::shared_ptr<OfferList> GetOffers() = 0;
     /// Whether the work needs an elevated restart (neither "noadmin" nor administrator).
     virtual bool NeedsElevation() const = 0;
     /// Stores the language in use as "lang".
@@ -60,9 +62,9 @@ public:
     ClientKind GetKind() const override { return kind; }
     ProcessFunction GetProcess() override;
     std::shared_ptr<ILaunchControl> GetLaunchControl() override { return launchControl; }
-    std::shared_ptr<void> GetSettings() override { return settings; }
+    std::shared_ptr<InstallSettings> GetSettings() override { return settings; }
     LanguageSelection GetLanguage() override;
-    std::shared_ptr<void> GetOffers() override { return offers; }
+    std::shared_ptr<OfferList> GetOffers() override { return offers; }
     bool NeedsElevation() const override { return !noAdmin && !isAdmin; }
     void SetLanguage(const std::wstring& code) override;
 
@@ -99,9 +101,9 @@ protected:
     /// The product's process and the elevated restart, created by Initialize.
     std::shared_ptr<LaunchControl> launchControl;
     /// The install flow's settings; empty for the uninstaller.
-    std::shared_ptr<void> settings;
+    std::shared_ptr<InstallSettings> settings;
     /// The install flow's offers; empty for the uninstaller.
-    std::shared_ptr<void> offers;
+    std::shared_ptr<OfferList> offers;
 
 private:
     /// The layered configuration: own writable layer, options, built-in table.
