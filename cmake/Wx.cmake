@@ -62,4 +62,10 @@ foreach(flag IN LISTS wx_cxxflags)
     endif()
 endforeach()
 target_link_libraries(pellamor_wx INTERFACE ${wx_libs})
+if(PELLAMOR_REPRODUCIBLE)
+    # The toolkit's headers name their files in assertions: not the cache folder they sit in.
+    execute_process(COMMAND ${PELLAMOR_WX_CONFIG} --prefix
+        OUTPUT_VARIABLE wx_prefix OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    target_compile_options(pellamor_wx INTERFACE -ffile-prefix-map=${wx_prefix}=/wx)
+endif()
 message(STATUS "wxWidgets: ${PELLAMOR_WX_CONFIG}")
