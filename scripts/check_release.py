@@ -116,7 +116,8 @@ def po_catalogs():
     for path in sorted(glob.glob(os.path.join(ROOT, "resources", "po", "**", "*.po"),
                                recursive=True)):
         catalog = compile_po(path)
-        catalogs[catalog_language(catalog) or os.path.basename(path)] = catalog
+        stem = re.split(r"[-_.]", os.path.basename(path)[:-3])[-1].lower()
+        catalogs[catalog_language(catalog) or stem] = catalog
     return catalogs
 
 
