@@ -133,7 +133,8 @@ def read_mo(data):
 def catalog_language(catalog):
     header = catalog.get("", "")
     match = re.search(r"^Language:\s*(\S+)", header, re.MULTILINE)
-    return match.group(1).lower() if match else None
+    # "zh_CN" and "pt-BR" name the catalogs "zh" and "pt".
+    return re.split(r"[-_]", match.group(1))[0].lower() if match else None
 
 
 def check_mo(name, data, expected):
