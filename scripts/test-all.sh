@@ -122,12 +122,14 @@ wait_toolkit() {
 wine_started=""
 # One wineserver (and Wine's services) for all Wine runs, detached from our stdio.
 start_wine() {
+    [ "$wine_started" != failed ] || return 1
     [ -z "$wine_started" ] || return 0
     local prefix
     prefix=$(bash scripts/wine-prefix.sh) || prefix=""
     if [ -z "$prefix" ]; then
         failed=$((failed + 1))
         failures+=("wine prefix could not be created")
+        wine_started=failed
         return 1
     fi
     wine_env
@@ -220,7 +222,7 @@ else
     stage_windows_x64
 fi
 stage_release
-[ -z "$wine_started" ] || "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+[ "$wine_started" != 1 ] || "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
 
 step "done"
 echo "stage times:"
