@@ -391,6 +391,10 @@ def check_program(path, program, forbidden, signed):
         problems.append(f"subsystem {pe.OPTIONAL_HEADER.Subsystem}, expected Windows GUI")
     if pe.FILE_HEADER.TimeDateStamp != 0 or any(resource_time_stamps(pe)):
         problems.append("time stamp in the PE header or the resource directory")
+    hardening = (pefile.DLL_CHARACTERISTICS["IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE"]
+                 | pefile.DLL_CHARACTERISTICS["IMAGE_DLLCHARACTERISTICS_NX_COMPAT"])
+    if pe.OPTIONAL_HEADER.DllCharacteristics & hardening != hardening:
+        problems.append("address space randomisation or data execution prevention is off")
     if hasattr(pe, "DIRECTORY_ENTRY_DEBUG"):
         problems.append("debug directory present")
     if pe.FILE_HEADER.PointerToSymbolTable or pe.FILE_HEADER.NumberOfSymbols or any(
