@@ -3,7 +3,7 @@
 # source packages: zlib and libpng first (the wxWidgets source package carries neither), then
 # wxWidgets itself. One installed prefix per architecture, in the cache:
 #   $PELLAMOR_CACHE/wxmsw/<triplet>-<key>/   (bin/wx-config, include/, lib/)
-# The key covers the compiler version, the source package versions and this script's text, so a
+# The key covers the compiler version, the source package versions and the recipe id below, so a
 # change to any of them builds anew; ".complete" is written last and marks a finished prefix.
 # Usage: build-wxmsw.sh [x86_64|i686 ...]   (default: both). Prints each prefix on stdout.
 set -euo pipefail
@@ -59,7 +59,8 @@ png_version=$(src_version libpng1.6)
 wx_src=$(fetch_source wxwidgets3.2 "$wx_version")
 zlib_src=$(fetch_source zlib "$zlib_version")
 png_src=$(fetch_source libpng1.6 "$png_version")
-script_sum=$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)
+# Bump this id whenever a change below alters what gets built (flags, options, patches).
+recipe=464100d0b5b579f7
 jobs=$(nproc)
 
 for arch in "${archs[@]}"; do
@@ -67,7 +68,7 @@ for arch in "${archs[@]}"; do
     cc=$triplet-gcc-posix
     cxx=$triplet-g++-posix
     key=$(printf '%s\n' "$($cxx --version | head -n 1)" "$wx_version" "$zlib_version" \
-        "$png_version" "$script_sum" | sha256sum | cut -c1-12)
+        "$png_version" "$recipe" | sha256sum | cut -c1-12)
     prefix="$root/$triplet-$key"
     if [ -f "$prefix/.complete" ]; then
         echo "$prefix"
@@ -114,6 +115,10 @@ for arch in "${archs[@]}"; do
         --disable-mediactrl --disable-webviewedge --enable-webview --enable-webviewie \
         --enable-graphics_ctx --enable-ipc --enable-snglinst --enable-hyperlink \
         --enable-uiactionsim >/dev/null)
+    # The toolkit would remember its install prefix (this cache folder) as a string in every
+    # program; nothing here asks for it, so a neutral value keeps build paths out of releases.
+    sed -i 's|^#define wxINSTALL_PREFIX .*|#define wxINSTALL_PREFIX "/wx"|' \
+        "$work"/wx/lib/wx/include/*/wx/setup.h
     make -s -C "$work/wx" -j"$jobs" >/dev/null
     make -s -C "$work/wx" install >/dev/null
     rm -rf "$work"
