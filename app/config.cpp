@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/translatable.h"
+
 bool Config::GetFlag(const std::wstring& key) const {
     const std::wstring value = Get(key);
     return !value.empty() && value != L"0";
@@ -127,12 +129,13 @@ const std::wstring* BrandingTable::Find(const std::string& key) const {
 const BrandingTable BrandingDictionary(BrandingTable::Rows{
     {"DisplayName", L"Olvaren Pellamor"},
     {"Thesis", L""},
-    {"Description", L"Fix and update all the device drivers by yourself. The software is totally "
-                    L"free and you do not need call to service center."},
-    {"Info1", L"Update old drivers"},
-    {"Info2", L"Find missing drivers"},
-    {"Info3", L"Install drivers automatically in one click"},
-    {"Info4", L"Daily updated drivers database"},
+    // Pieces of one wide literal: xgettext joins "a" "b", but not L"a" L"b".
+    {"Description", N_(L"Fix and update all the device drivers by yourself. The software is "
+                       "totally free and you do not need call to service center.")},
+    {"Info1", N_(L"Update old drivers")},
+    {"Info2", N_(L"Find missing drivers")},
+    {"Info3", N_(L"Install drivers automatically in one click")},
+    {"Info4", N_(L"Daily updated drivers database")},
     {"Domain", L"Pellamor"},
     {"ButtonColor", L"#01B8EB"},
     {"ButtonHover", L"#018FD1"},
@@ -167,14 +170,14 @@ ProductTexts BuildProductTexts(const BrandingTable& branding, int mode) {
         texts.infoLines.push_back(*line);
     }
     if (mode != 0) {
-        texts.progressTitle = L"Uninstalling";
-        texts.finishMessage = L"Uninstall complete";
-        texts.finishButton = L"Close";
+        texts.progressTitle = N_(L"Uninstalling");
+        texts.finishMessage = N_(L"Uninstall complete");
+        texts.finishButton = N_(L"Close");
     } else {
-        texts.progressTitle = L"Installation";
-        texts.finishMessage = L"Installation completed. The software will be launched after the "
-                              L"installer is finished";
-        texts.finishButton = L"Continue";
+        texts.progressTitle = N_(L"Installation");
+        texts.finishMessage = N_(L"Installation completed. The software will be launched after "
+                                 "the installer is finished");
+        texts.finishButton = N_(L"Continue");
     }
     return texts;
 }

@@ -3,9 +3,26 @@
 #include <string>
 #include <vector>
 
+// Kept here while start-up takes the system language code from this header.
+#include "app/system_language.h"
+
+/// A language the user interface can be shown in.
+struct LanguageEntry {
+    /// Two letters, lower case ("de").
+    std::wstring code;
+    /// The language's own name ("Deutsch").
+    std::wstring name;
+};
+
 /// The codes of the languages that have a translation catalog, English first.
 extern const std::vector<std::wstring> catalogLanguages;
 
-/// The first two letters of the toolkit's canonical name of the system language ("de" from
-/// "de_DE"), or "" when the toolkit does not know the system language.
-std::wstring SystemLanguageCode();
+/// Every language the program has a name for, in the order the language control lists them;
+/// only those with a catalog are offered.
+extern const std::vector<LanguageEntry> languageTable;
+
+/// The language asked for ("lang", may be empty) and the languages that have a catalog.
+struct LanguageSelection {
+    std::wstring requested;
+    std::vector<std::wstring> languages;
+};

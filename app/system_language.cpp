@@ -1,11 +1,14 @@
-#include <wx/intl.h>
+#include "app/system_language.h"
 
-#include "app/languages.h"
+#include <wx/intl.h>
+#include <wx/uilocale.h>
 
 std::wstring SystemLanguageCode() {
-    const int language = wxLocale::GetSystemLanguage();
+    // wxUILocale knows the system language also when its locale is not installed; wxLocale
+    // does not.
+    const int language = wxUILocale::GetSystemLanguage();
     if (language == wxLANGUAGE_UNKNOWN || language == wxLANGUAGE_DEFAULT) {
         return {};
     }
-    return wxLocale::GetLanguageCanonicalName(language).ToStdWstring().substr(0, 2);
+    return wxUILocale::GetLanguageCanonicalName(language).ToStdWstring().substr(0, 2);
 }

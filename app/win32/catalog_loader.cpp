@@ -1,0 +1,7 @@
+#include "app/catalog_loader.h"
+
+#include <wx/translation.h>
+
+std::unique_ptr<wxTranslationsLoader> NewCatalogLoader() {
+    return std::make_unique<wxResourceTranslationsLoader>();
+}
