@@ -7,17 +7,23 @@
 # the installation folder disappearing after the 10-second delay.
 #
 #   bash scripts/demo.sh          native build (Linux backend), sandboxed HOME and machine root
+#   bash scripts/demo.sh --window the same run with the wizard instead of /silent: on your
+#                                 display you click through it; without one (SSH, CI) it runs
+#                                 on a private X display, is driven by the keyboard (xdotool)
+#                                 and a picture of each screen is kept
 #   bash scripts/demo.sh --wine   Windows x64 build under wine64, Wine's registry and folders
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
 mode=native
+window=no
 case "${1:-}" in
 --wine) mode=wine ;;
+--window) window=yes ;;
 "") ;;
 *)
-    echo "usage: $0 [--wine]" >&2
+    echo "usage: $0 [--wine | --window]" >&2
     exit 2
     ;;
 esac
@@ -63,6 +69,26 @@ if [ "$mode" = native ]; then
     reg_get() { "$tool" get HKCU "$1" "$2" 2>/dev/null; }
     reg_has() { "$tool" has HKCU "$1"; }
     run_uninstaller() { (cd "$install" && "./$exe" /silent); }
+    if [ "$window" = yes ]; then
+        export XDG_RUNTIME_DIR=$sandbox/run
+        mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+        shots=$PWD/build/demo-window
+        if [ -n "${DISPLAY:-}" ]; then
+            run_uninstaller() {
+                echo "(the wizard is on your display: press Uninstall, then Close)"
+                (cd "$install" && "./$exe")
+            }
+        else
+            run_uninstaller() {
+                rm -rf "$shots" && mkdir -p "$shots"
+                # The X session gives its tools a home of their own; the program gets the
+                # sandbox's back.
+                PELLAMOR_TEST_TIMEOUT=120 bash tests/gui/x-session.sh env HOME="$HOME" \
+                    XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_CACHE_HOME="$XDG_CACHE_HOME" \
+                    bash scripts/demo-window-driver.sh "$install/$exe" "$shots"
+            }
+        fi
+    fi
     echo "sandbox: $sandbox (HOME, XDG folders and the machine root point here)"
 else
     log "building wxWidgets for Windows (cached after the first time) and the uninstaller"
@@ -169,13 +195,22 @@ echo
 echo "== before"
 inventory
 echo
-echo "== \$ cd \"$install\" && $exe /silent"
+if [ "$window" = yes ]; then
+    echo "== \$ cd \"$install\" && $exe"
+else
+    echo "== \$ cd \"$install\" && $exe /silent"
+fi
 set +e
 run_uninstaller
 rc=$?
 set -e
 # The program's exit code -1 reads as 255 here.
-echo "exit code: $rc (255 is the program's -1: a silent run ends like a start-up that shows no window)"
+if [ "$window" = yes ]; then
+    echo "exit code: $rc"
+    [ -n "${DISPLAY:-}" ] || echo "pictures of the screens: $shots"
+else
+    echo "exit code: $rc (255 is the program's -1: a silent run ends like a start-up that shows no window)"
+fi
 [ "$mode" = native ] || cat "$work/uninstaller.out"
 echo
 echo "== after"
