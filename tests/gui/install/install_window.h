@@ -17,6 +17,7 @@
 #include "flow/process_exception.h"
 #include "gui/gui_test.h"
 #include "support/system/sandbox.h"
+#include "system/process.h"
 #include "ui/main_window.h"
 #include "ui/screen.h"
 #include "ui/theme.h"

@@ -17,6 +17,18 @@ using namespace install_test;
 
 using WindowsOffer = InstallWindow;
 
+namespace {
+
+// The button's click as the toolkit delivers it (pointer clicks are tested natively).
+void Press(wxWindow* button) {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+    Pump(std::chrono::milliseconds(200));
+}
+
+} // namespace
+
 TEST_F(WindowsOffer, TheSystemEngineIsCreatedAndTheAnswersMoveOn) {
     RegisterOfferPages();
     client.testOffers->pages = {L"memory:offer-1.html", L"memory:offer-2.html"};
@@ -43,10 +55,10 @@ TEST_F(WindowsOffer, TheSystemEngineIsCreatedAndTheAnswersMoveOn) {
     manager->ShowScreen(offer);
     Pump(std::chrono::milliseconds(3000));
     SaveScreenshot(window, ScreenshotFolder() + "/install-offer-windows.png");
-    Click(offer->GetDeclineButton());
+    Press(offer->GetDeclineButton());
     Pump(std::chrono::milliseconds(1500));
     EXPECT_EQ(offer->currentUrl, L"memory:offer-2.html");
-    Click(offer->GetAcceptButton());
+    Press(offer->GetAcceptButton());
     EXPECT_TRUE(WindowGone());
     EXPECT_EQ(
         client.testOffers->answers,
