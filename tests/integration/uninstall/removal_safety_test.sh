@@ -126,6 +126,11 @@ else
         (cd "$folder" && timeout -k 5 120 "$wine64" "$(to_windows "$folder")\\$exe" "$@" \
             </dev/null >/dev/null 2>"$box/err")
         rc=$?
+        # Seen once: Wine reported the exit before the line had reached the file.
+        for _ in 1 2 3 4 5; do
+            [ -s "$box/err" ] || [ "$rc" != 1 ] && break
+            sleep 0.2
+        done
         err=$(tr -d '\r' <"$box/err")
     }
 fi
