@@ -44,6 +44,18 @@ namespace {
 
 bool screenshotFailed = false;
 
+// A toolkit assertion is a failure of the run, reported on standard error, not a dialog that
+// nobody answers.
+void ReportAssert(const wxString& file, int line, const wxString& function,
+                  const wxString& condition, const wxString& message) {
+    std::fprintf(stderr, "toolkit assertion at %s:%d in %s: %s %s\n",
+                 static_cast<const char*>(file.utf8_str()), line,
+                 static_cast<const char*>(function.utf8_str()),
+                 static_cast<const char*>(condition.utf8_str()),
+                 static_cast<const char*>(message.utf8_str()));
+    screenshotFailed = true;
+}
+
 wxStaticText* Label(wxWindow* parent, const wxString& id, const wxFont& font,
                     const wxColour& colour) {
     auto* label = new wxStaticText(parent, wxID_ANY, wxGetTranslation(id), wxDefaultPosition,
@@ -173,6 +185,7 @@ private:
 class GalleryApp : public wxApp {
 public:
     bool OnInit() override {
+        wxSetAssertHandler(ReportAssert);
         wxImage::AddHandler(new wxPNGHandler());
         wxCmdLineParser parser(argc, argv);
         parser.AddOption("", "lang", "language code", wxCMD_LINE_VAL_STRING);
@@ -202,7 +215,10 @@ public:
         window->SetCloseMode(CloseMode::CloseAtOnce);
         window->Centre();
         window->Show();
-        manager->SetStates();
+        if (!smoke) {
+            // A pressed button holds the pointer on Windows: not while the smoke test clicks.
+            manager->SetStates();
+        }
         window->GetHeader()->SetMode(static_cast<HeaderMode>(mode));
         if (smoke) {
             manager->first->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++clicks; });
@@ -213,6 +229,11 @@ public:
             timer.Start(1500);
         }
         return true;
+    }
+
+    int OnRun() override {
+        const int result = wxApp::OnRun();
+        return screenshotFailed ? 1 : result;
     }
 
     int OnExit() override {
@@ -244,6 +265,8 @@ private:
             if (clicks != 1) {
                 std::fprintf(stderr, "smoke: %d clicks instead of 1\n", clicks);
                 screenshotFailed = true;
+            } else {
+                std::fprintf(stderr, "smoke: one click\n");
             }
             Save("smoke");
             timer.Stop();
@@ -290,9 +313,6 @@ private:
 
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(GalleryApp);
-
-int main(int argc, char** argv) {
-    const int result = wxEntry(argc, argv);
-    return screenshotFailed ? 1 : result;
-}
+// The toolkit's own entry (WinMain on Windows, which also hands the toolkit the module
+// handle its window classes are registered with).
+wxIMPLEMENT_APP(GalleryApp);

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Runs a Windows window program under wine64 on the X display of the caller (x-session.sh):
-# the project's Wine settings and prefix, stdio detached, bounded in time.
+# the project's Wine settings and prefix, stdio detached, bounded in time. The program runs in a
+# desktop of its own (explorer /desktop): the shared wineserver's default desktop may belong to
+# a run without a display, and then no window could be created. The exit code is explorer's,
+# not the program's: callers read the program's output.
 set -uo pipefail
 display=${DISPLAY:?run inside x-session.sh}
 . "$(dirname "$0")/../../scripts/lib.sh"
 wine_env
 export DISPLAY=$display
 out=$(mktemp)
-timeout -k 5 "${PELLAMOR_WINE_TIMEOUT:-100}" "$WINE64" "$@" </dev/null >"$out" 2>&1
+timeout -k 5 "${PELLAMOR_WINE_TIMEOUT:-100}" "$WINE64" explorer "/desktop=pellamor-$$,1280x1024" "$@" \
+    </dev/null >"$out" 2>&1
 rc=$?
 cat "$out"
 rm -f "$out"
