@@ -64,9 +64,10 @@ std::wstring FindInfByDigest(const std::wstring& folder, std::wstring_view expec
     std::vector<std::wstring> candidates;
     CollectCandidates(folder, candidates);
     for (const std::wstring& candidate : candidates) {
-        const std::vector<std::uint8_t> content = ReadWholeFile(candidate);
         SHA1 sha1;
-        sha1.Update(content.data(), content.size());
+        ReadFileInPieces(candidate, [&sha1](const std::uint8_t* bytes, std::size_t size) {
+            sha1.Update(bytes, size);
+        });
         if (FormatDigest(sha1.Finish()) == expected) {
             return candidate;
         }

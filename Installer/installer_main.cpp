@@ -8,13 +8,17 @@
 #include "Installer/program.h"
 
 int main() {
-    // The starting process has this long to make its pipe ready; there is no retry.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const std::unique_ptr<IPipe> pipe = OpenPipe(kPipeName);
-    if (!pipe) {
-        return static_cast<int>(ExitCode::PipeOpenFailed);
+    try {
+        // The starting process has this long to make its pipe ready; there is no retry.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const std::unique_ptr<IPipe> pipe = OpenPipe(kPipeName);
+        if (!pipe) {
+            return static_cast<int>(ExitCode::PipeOpenFailed);
+        }
+        const std::unique_ptr<IDeviceApi> devices = CreateSystemDeviceApi();
+        return static_cast<int>(RunRequest(
+            *pipe, [&](const SetupRequest& request) { return InstallDriver(*devices, request); }));
+    } catch (...) {
+        return static_cast<int>(ExitCode::UnexpectedFailure);
     }
-    const std::unique_ptr<IDeviceApi> devices = CreateSystemDeviceApi();
-    return static_cast<int>(RunRequest(
-        *pipe, [&](const SetupRequest& request) { return InstallDriver(*devices, request); }));
 }

@@ -22,6 +22,9 @@ enum class ExitCode : int {
     CountWriteFailed = 5,
     /// The report's text could not be written.
     TextWriteFailed = 6,
+    /// Last resort: an unexpected failure (out of memory, for one) ended the program before a
+    /// report could be written; it never ends by an abort.
+    UnexpectedFailure = 7,
 };
 
 /// Reads one request frame: the 4-byte little-endian byte count and that many bytes of

@@ -74,6 +74,15 @@ Sha1Digest SHA1::Finish() {
     return state;
 }
 
+const char* FastestSha1Rounds() {
+#ifdef PELLAMOR_SHA1_X86
+    if (HasShaExtensions()) {
+        return "processor instructions";
+    }
+#endif
+    return "portable";
+}
+
 // The 80 rounds with a 16-word rolling schedule, unrolled by the macro below.
 void SHA1::Compress(const std::uint8_t* blocks, std::size_t count) {
 #ifdef PELLAMOR_SHA1_X86

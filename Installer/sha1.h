@@ -35,5 +35,8 @@ private:
     std::uint64_t totalBytes = 0;
 };
 
+/// What Sha1Rounds::Fastest uses on this processor: "processor instructions" or "portable".
+const char* FastestSha1Rounds();
+
 /// The digest as 40 upper-case hexadecimal digits ("%08X" for each word, in order).
 std::string FormatDigest(const Sha1Digest& digest);

@@ -3,22 +3,34 @@
 #include <cstdio>
 #include <exception>
 
+#include <wx/image.h>
+
 #include "app/config.h"
 #include "app/languages.h"
 #include "app/single_instance.h"
+#include "app/translate_manager.h"
 #include "flow/client.h"
+#include "flow/installer_manager.h"
 #include "flow/process_exception.h"
+#include "flow/uninstaller_manager.h"
 #include "system/text.h"
+#include "ui/main_window.h"
+#include "ui/theme.h"
 
 namespace {
 
 AppUninstaller appUninstaller;
+IClient* currentClient = &appUninstaller;
 int failureExitCode = 0;
 
 } // namespace
 
 IClient& GetClient() {
-    return appUninstaller;
+    return *currentClient;
+}
+
+void UseClient(IClient& programClient) {
+    currentClient = &programClient;
 }
 
 int FailureExitCode() {
@@ -33,14 +45,16 @@ std::vector<std::wstring> ArgumentsOf(const wxAppConsole& app) {
     return arguments;
 }
 
-bool StartUp(const std::vector<std::wstring>& arguments) {
+namespace {
+
+bool RunStartUp(const std::vector<std::wstring>& arguments, ProductTexts& texts) {
     if (IsAnotherInstanceRunning()) {
         RaiseRunningInstance();
         return false;
     }
     IClient& client = GetClient();
     const int mode = static_cast<int>(client.GetKind());
-    const ProductTexts texts = BuildProductTexts(BrandingDictionary, mode);
+    texts = BuildProductTexts(BrandingDictionary, mode);
     const std::wstring code = SystemLanguageCode();
     try {
         return client.Initialize(arguments, code, texts);
@@ -52,16 +66,65 @@ bool StartUp(const std::vector<std::wstring>& arguments) {
     }
 }
 
+} // namespace
+
+bool StartUp(const std::vector<std::wstring>& arguments, ProductTexts& texts) {
+    if (RunStartUp(arguments, texts)) {
+        return true;
+    }
+    StopSingleInstance(); // while the toolkit is still up
+    return false;
+}
+
+bool StartUp(const std::vector<std::wstring>& arguments) {
+    ProductTexts texts;
+    return StartUp(arguments, texts);
+}
+
+MainWindow* OpenWindow(IClient& client, const ProductTexts& texts,
+                       std::shared_ptr<TranslateManager>& translateManager,
+                       std::shared_ptr<ScreenManager>& screenManager) {
+    const std::wstring& domain = BrandingDictionary.At("Domain");
+    translateManager = std::make_shared<TranslateManager>(domain, client.GetLanguage());
+    // From here on the configuration's "lang" names the language in use.
+    translateManager->SetLanguageCodeListener(
+        [&client](const std::wstring& code) { client.SetLanguage(code); });
+    ApplyBrandingColours(BrandingDictionary);
+    if (client.GetKind() == ClientKind::Install) {
+        screenManager = std::make_shared<InstallerManager>(texts, client);
+    } else {
+        screenManager = std::make_shared<UninstallerManager>(texts, client);
+    }
+    translateManager->SetLanguageChangedListener(
+        [manager = std::weak_ptr<ScreenManager>(screenManager)] {
+            if (const auto alive = manager.lock()) {
+                alive->RefreshTexts();
+            }
+        });
+    wxInitAllImageHandlers();
+    const wxString title =
+        wxString::Format("%s %s", texts.displayName,
+                         client.GetKind() == ClientKind::Install ? "Install" : "Uninstall");
+    auto* window = new MainWindow(title, *screenManager, translateManager);
+    window->Show();
+    StartRaiseServer(window);
+    return window;
+}
+
 App::App() = default;
-App::~App() = default;
+
+App::~App() {
+    screenManager.reset();
+    translateManager.reset();
+}
 
 bool App::OnInit() {
-    if (!StartUp(ArgumentsOf(*this))) {
+    ProductTexts texts;
+    if (!StartUp(ArgumentsOf(*this), texts)) {
         return false;
     }
-    // The window (translations, theme, screens, main window, raise server) is built here by
-    // the window code; until it exists a run with a window ends after start-up.
-    return false;
+    OpenWindow(GetClient(), texts, translateManager, screenManager);
+    return true;
 }
 
 int App::OnExit() {

@@ -7,17 +7,34 @@
 #include <wx/app.h>
 
 class IClient;
+class MainWindow;
 class TranslateManager;
 class ScreenManager;
+struct ProductTexts;
 
-/// The program's one client, created during static initialisation.
+/// The program's one client: the uninstaller's, created during static initialisation, unless
+/// the program chose another with UseClient.
 IClient& GetClient();
+/// Makes programClient the program's client (another program built on this shell, such as the
+/// install demo); call before the toolkit starts. programClient must outlive the run.
+void UseClient(IClient& programClient);
 
 /// Start-up steps shared by both application objects: the single-instance check, the product
 /// texts, the system language and the client's Initialize (which does all the work of a
 /// silent run). True when the window is to be shown. A failure of the silent work is written
-/// to standard error as one line and sets the exit code to 1.
+/// to standard error as one line and sets the exit code to 1. When it returns false it has
+/// released the single-instance guard.
 bool StartUp(const std::vector<std::wstring>& arguments);
+/// The same, handing out the product texts it built for the window.
+bool StartUp(const std::vector<std::wstring>& arguments, ProductTexts& texts);
+
+/// The start-up steps after Initialize for a run with a window: the translate manager and its
+/// language-code listener, the branding colours, the screen manager of client's kind, the
+/// language-changed listener, the image handlers, the main window (shown) and the raise
+/// server bound to it. The two managers are stored into translateManager and screenManager.
+MainWindow* OpenWindow(IClient& client, const ProductTexts& texts,
+                       std::shared_ptr<TranslateManager>& translateManager,
+                       std::shared_ptr<ScreenManager>& screenManager);
 
 /// The process exit code to use instead of the toolkit's when a run failed, or 0.
 int FailureExitCode();
@@ -26,6 +43,7 @@ int FailureExitCode();
 class App : public wxApp {
 public:
     App();
+    /// Releases the screen manager, then the translate manager.
     ~App() override;
 
     bool OnInit() override;

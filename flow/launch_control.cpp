@@ -88,6 +88,9 @@ bool LaunchControl::IsProductRunning() {
     if (productExeName.empty()) {
         return false;
     }
+    // Every check looks at the processes of now: after a "No" the user may have closed the
+    // product (or started it) before pressing the button again.
+    processes.Refresh();
     return processes.IsRunningFrom(productExeName, productFolder);
 }
 
@@ -101,9 +104,12 @@ bool LaunchControl::StopProduct() {
 }
 
 void LaunchControl::LaunchProduct() {
-    const auto fileSystem = context->GetFileSystem();
+    const Directory folder = context->GetFileSystem()->GetInstallDirectory();
+    if (folder.Empty()) {
+        return; // a bare program name would make the shell search the path for it
+    }
     ShellRun(context->GetProductExePath().Path(), context->GetConfig()->Get(L"launch.args"),
-             fileSystem->GetInstallDirectory().Path(), false, false, true);
+             folder.Path(), false, false, true);
 }
 
 bool LaunchControl::ShouldLaunchProduct() {

@@ -4,9 +4,63 @@
 
 #include "flow/context.h"
 #include "net/event.h"
+#include "system/protected_folders.h"
 #include "system/registry.h"
+#include "system/text.h"
 
 namespace {
+
+// A value as it may be shown on one line: control characters become '?'.
+std::wstring Shown(const std::wstring& value) {
+    std::wstring shown = value;
+    for (wchar_t& c : shown) {
+        if (c < 0x20 || c == 0x7F) {
+            c = L'?';
+        }
+    }
+    return shown;
+}
+
+void RefuseValue(const std::wstring& key, const std::wstring& value, const wchar_t* rule) {
+    throw RemovalRefused(L"invalid " + key + L" \"" + Shown(value) + L"\": " + rule +
+                         L"; nothing was removed");
+}
+
+void CheckConfiguration(const Context& context) {
+    const std::wstring& systemName = context.GetSystemName();
+    if (!IsValidName(systemName)) {
+        RefuseValue(L"SystemName", systemName, L"it must be one folder name");
+    }
+    const auto config = context.GetConfig();
+    for (const wchar_t* key : {L"AppData", L"Registry"}) {
+        if (config->Has(key)) {
+            const std::wstring value = config->Get(key);
+            if (!value.empty() && !IsValidRelativePath(value)) {
+                RefuseValue(key, value, L"it must be a relative path of folder names");
+            }
+        }
+    }
+}
+
+void CheckOwnFolder(const Context& context) {
+    const std::wstring folder = context.GetOwnDirectory().Path();
+    if (const auto held = FindProtectedFolder(folder)) {
+        throw RemovalRefused(L"refusing to empty the folder \"" + Shown(folder) +
+                             L"\": it is or holds the system folder \"" + Shown(*held) +
+                             L"\"; nothing was removed");
+    }
+}
+
+// Every target of the removal lies below its base by valid names; the configuration check
+// makes this hold, and this makes sure no later change of the paths breaks it.
+const Directory& Below(const Directory& target, const Directory& base) {
+    if (!IsStrictlyBelow(target, base)) {
+        throw RemovalRefused(L"refusing to remove \"" + Shown(target.Path()) +
+                             L"\": it is not inside \"" + Shown(base.Path()) +
+                             L"\"; nothing more was removed");
+    }
+    return target;
+}
 
 // The folder a target is built on; an empty base (a known folder the system did not give)
 // would leave a bare name relative to the current folder, so such targets are skipped.
@@ -56,22 +110,33 @@ std::optional<std::wstring> RegistryFolder(const Config& config) {
 
 void EmptyStep(const std::shared_ptr<Context>&, const ProgressCallback&) {}
 
+void CheckRemovalTargets(const Context& context) {
+    CheckConfiguration(context);
+    CheckOwnFolder(context);
+}
+
+RemovalRefused::RemovalRefused(const std::wstring& message) : std::runtime_error(ToUtf8(message)) {}
+
 void RemovalStep(const std::shared_ptr<Context>& context, const ProgressCallback&) {
+    CheckRemovalTargets(*context);
     EmptyInstallFolder(*context);
 
     const auto fileSystem = context->GetFileSystem();
     const std::wstring& systemName = context->GetSystemName();
     const std::wstring shortcut = context->GetShortcutName();
 
-    if (Known(fileSystem->GetSystemDirectory(SystemDirectory::LocalAppData))) {
-        context->GetLocalDataDirectory().RemoveTreeQuietly();
+    const Directory local = fileSystem->GetSystemDirectory(SystemDirectory::LocalAppData);
+    const Directory roaming = fileSystem->GetSystemDirectory(SystemDirectory::RoamingAppData);
+    if (Known(local)) {
+        Below(context->GetLocalDataDirectory(), local).RemoveTreeQuietly();
     }
-    if (Known(fileSystem->GetSystemDirectory(SystemDirectory::RoamingAppData))) {
-        context->GetRoamingDataDirectory().RemoveTreeQuietly();
+    if (Known(roaming)) {
+        Below(context->GetRoamingDataDirectory(), roaming).RemoveTreeQuietly();
     }
     // The temporary folder is LocalAppData's "Temp".
-    if (Known(fileSystem->GetSystemDirectory(SystemDirectory::LocalAppData))) {
-        fileSystem->GetProductDirectory(ProductDirectory::Temp).RemoveTreeQuietly();
+    const Directory temp = fileSystem->GetSystemDirectory(SystemDirectory::Temp);
+    if (Known(local)) {
+        Below(fileSystem->GetProductDirectory(ProductDirectory::Temp), temp).RemoveTreeQuietly();
     }
 
     const Directory desktop = fileSystem->GetSystemDirectory(SystemDirectory::Desktop);
@@ -79,11 +144,11 @@ void RemovalStep(const std::shared_ptr<Context>& context, const ProgressCallback
     const Directory startMenu = fileSystem->GetProductDirectory(ProductDirectory::StartMenu);
     for (const Directory& base : {desktop, startup, startMenu}) {
         if (Known(base)) {
-            base.Join(shortcut).RemoveFile();
+            Below(base.Join(shortcut), base).RemoveFile();
         }
     }
     if (Known(startMenu)) {
-        startMenu.Join(systemName).RemoveTreeQuietly();
+        Below(startMenu.Join(systemName), startMenu).RemoveTreeQuietly();
     }
 
     const auto config = context->GetConfig();

@@ -1,18 +1,34 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "flow/task_list.h"
 
 class Context;
+
+/// The removal step refused to start: a configuration value would put a target outside its
+/// base folder, or the program's own folder holds more than the product. Nothing was removed.
+/// The message is one line.
+class RemovalRefused : public std::runtime_error {
+public:
+    explicit RemovalRefused(const std::wstring& message);
+};
+
+/// Checks what the removal step is about to touch and throws RemovalRefused when SystemName is
+/// not one valid name, when "AppData" or "Registry" is present, not empty and not a relative
+/// path of valid names, or when the own folder is, or holds, a protected folder.
+void CheckRemovalTargets(const Context& context);
 
 /// The first uninstall step: does nothing, so progress shows one third at once.
 void EmptyStep(const std::shared_ptr<Context>& context, const ProgressCallback& progress);
 
 /// Removes the product: the installation folder's content (except the running executable),
 /// the data and temporary folders, the shortcuts, the start-menu folder, the registry entries
-/// (after reporting the removal), then marks the context uninstalled. A file that cannot be
-/// removed throws FileError and stops the step before anything later is touched.
+/// (after reporting the removal), then marks the context uninstalled. First checks the targets
+/// (CheckRemovalTargets). A file that cannot be removed throws FileError and stops the step
+/// before anything later is touched.
 void RemovalStep(const std::shared_ptr<Context>& context, const ProgressCallback& progress);
 
 /// Deletes the product's autostart value once the removal step has marked the context.

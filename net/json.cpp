@@ -1,5 +1,6 @@
 #include "net/json.h"
 
+#include <cstdint>
 #include <locale>
 #include <sstream>
 
@@ -35,7 +36,14 @@ void write_escaped(std::wostream& out, const std::wstring& text) {
             out << L"\\t";
             break;
         default:
-            out << c;
+            if (static_cast<std::uint32_t>(c) < 0x20) {
+                // JSON allows no raw control character inside a string.
+                static constexpr wchar_t digits[] = L"0123456789abcdef";
+                const auto code = static_cast<std::uint32_t>(c);
+                out << L"\\u00" << digits[code >> 4] << digits[code & 0x0F];
+            } else {
+                out << c;
+            }
         }
     }
     out << L'"';

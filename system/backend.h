@@ -27,6 +27,15 @@ RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure);
 /// part (a leading, trailing or doubled backslash). Tree deletions refuse anything else.
 bool IsCompleteKeyPath(const std::wstring& subkey);
 
+/// path in the form in which two paths of the same folder are equal text: absolute, without
+/// a trailing separator (except a root), links resolved natively, long and upper-case names
+/// on Windows. "" when path is empty.
+std::wstring ComparablePath(const std::wstring& path);
+/// Whether c separates components in a comparable path.
+bool IsComparableSeparator(wchar_t c);
+/// Whether a comparable path is a file-system root (a drive, a share, "/").
+bool IsFileSystemRoot(const std::wstring& comparable);
+
 /// Every running process as (executable file name, id), in snapshot order.
 std::vector<std::pair<std::wstring, std::uint32_t>> SnapshotProcesses();
 /// The full image path of a process, or "" when it cannot be read.

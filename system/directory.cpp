@@ -82,3 +82,48 @@ std::uintmax_t Directory::RemoveTreeStrictly() const {
 bool SamePath(const std::wstring& a, const std::wstring& b) {
     return CollapseSeparators(a) == CollapseSeparators(b);
 }
+
+bool IsValidName(const std::wstring& name) {
+    if (name.empty() || name.back() == L'.' || name.back() == L' ') {
+        return false;
+    }
+    bool onlyDotsAndBlanks = true;
+    for (wchar_t c : name) {
+        if (c == L'\\' || c == L'/' || c == L':' || c < 0x20 || c == 0x7F) {
+            return false;
+        }
+        onlyDotsAndBlanks = onlyDotsAndBlanks && (c == L'.' || c == L' ');
+    }
+    return !onlyDotsAndBlanks;
+}
+
+bool IsValidRelativePath(const std::wstring& path) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = path.find_first_of(L"\\/", start);
+        if (!IsValidName(path.substr(start, end - start))) {
+            return false;
+        }
+        if (end == std::wstring::npos) {
+            return true;
+        }
+        start = end + 1;
+    }
+}
+
+bool IsStrictlyBelow(const Directory& path, const Directory& base) {
+    const std::wstring& full = path.Path();
+    const std::wstring& prefix = base.Path();
+    if (prefix.empty() || full.size() <= prefix.size() ||
+        full.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    std::size_t rest = prefix.size();
+    if (!Directory::IsSeparator(prefix.back())) {
+        if (!Directory::IsSeparator(full[rest])) {
+            return false;
+        }
+        ++rest;
+    }
+    return IsValidRelativePath(full.substr(rest));
+}

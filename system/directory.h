@@ -85,3 +85,16 @@ private:
 /// Whether two paths name the same location when compared component by component: runs of
 /// "\\" and "/" count as one separator, letters compare case-sensitively.
 bool SamePath(const std::wstring& a, const std::wstring& b);
+
+/// Whether name names one entry inside a folder on every platform, so that joining it can
+/// neither leave the folder nor name the folder itself: not empty, no "\\" or "/", no ':'
+/// (drive and stream forms), no control character, not only dots and blanks, and no dot or
+/// blank at the end (Windows drops those, so "..." and " " would name the folder above).
+bool IsValidName(const std::wstring& name);
+
+/// Whether path is a relative path of valid names separated by single "\\" or "/".
+bool IsValidRelativePath(const std::wstring& path);
+
+/// Whether path lies strictly below base by names that are all valid, compared as text
+/// after base (base itself, or anything reached through "..", is not below it).
+bool IsStrictlyBelow(const Directory& path, const Directory& base);

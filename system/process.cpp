@@ -4,6 +4,7 @@
 
 #include "system/backend.h"
 #include "system/directory.h"
+#include "system/protected_folders.h"
 
 namespace {
 
@@ -80,6 +81,9 @@ bool ScheduleFolderRemoval(const std::wstring& folder, int delaySeconds) {
     std::wstring target = folder;
     if (!target.empty() && target.back() == Directory::Separator()) {
         target.pop_back();
+    }
+    if (IsRootFolder(target)) {
+        return false;
     }
     // The parent: without the last component and the separators before it. A root folder (or
     // a bare name) is its own working folder.

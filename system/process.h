@@ -48,6 +48,7 @@ void OverrideUserAdmin(std::optional<bool> answer);
 
 /// Leaves a hidden command interpreter that waits delaySeconds and then removes folder with
 /// everything in it (a trailing separator is dropped; it runs in the folder's parent). Refuses,
-/// and returns false, for a path the interpreter would reinterpret (containing '%', '"' or a
-/// control character). Returns whether the command was started.
+/// and returns false, for a drive or file-system root and for a path the interpreter would
+/// reinterpret (containing '%', '"' or a control character). Returns whether the command was
+/// started.
 bool ScheduleFolderRemoval(const std::wstring& folder, int delaySeconds);

@@ -28,15 +28,15 @@ std::string WithDefault(const char* name, const char* belowHome) {
     return home.empty() ? std::string() : home + belowHome;
 }
 
-// The value of XDG_DESKTOP_DIR in user-dirs.dirs: a quoted path, absolute or "$HOME/...".
-std::string DesktopFromUserDirs() {
+// The value of key in user-dirs.dirs: a quoted path, absolute or "$HOME/...".
+std::string FromUserDirs(const std::string& name) {
     const std::string config = ConfigHome();
     if (config.empty()) {
         return {};
     }
     std::ifstream file(config + "/user-dirs.dirs");
     std::string line;
-    const std::string key = "XDG_DESKTOP_DIR=\"";
+    const std::string key = name + "=\"";
     while (std::getline(file, line)) {
         if (line.compare(0, key.size(), key) != 0 || line.back() != '"') {
             continue;
@@ -61,16 +61,24 @@ std::string ConfigHome() {
     return WithDefault("XDG_CONFIG_HOME", "/.config");
 }
 
-std::string DesktopDir() {
-    std::string value = AbsoluteEnv("XDG_DESKTOP_DIR");
+std::string CacheHome() {
+    return WithDefault("XDG_CACHE_HOME", "/.cache");
+}
+
+std::string UserDir(const char* key, const char* belowHome) {
+    std::string value = AbsoluteEnv(key);
     if (value.empty()) {
-        value = DesktopFromUserDirs();
+        value = FromUserDirs(key);
     }
     if (value.empty()) {
         const std::string home = Home();
-        value = home.empty() ? std::string() : home + "/Desktop";
+        value = home.empty() ? std::string() : home + belowHome;
     }
     return value;
+}
+
+std::string DesktopDir() {
+    return UserDir("XDG_DESKTOP_DIR", "/Desktop");
 }
 
 std::string MachineRoot() {

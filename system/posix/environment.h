@@ -15,8 +15,13 @@ std::string Home();
 std::string DataHome();
 /// $XDG_CONFIG_HOME, else $HOME/.config, else "".
 std::string ConfigHome();
-/// The user's desktop folder: $XDG_DESKTOP_DIR, else the XDG_DESKTOP_DIR line of
-/// $XDG_CONFIG_HOME/user-dirs.dirs, else $HOME/Desktop, else "".
+/// $XDG_CACHE_HOME, else $HOME/.cache, else "".
+std::string CacheHome();
+/// One of the user's folders named in user-dirs.dirs (key e.g. "XDG_DOCUMENTS_DIR"): the
+/// environment variable of that name, else the key's line of $XDG_CONFIG_HOME/user-dirs.dirs,
+/// else $HOME followed by belowHome, else "".
+std::string UserDir(const char* key, const char* belowHome);
+/// The user's desktop folder: UserDir("XDG_DESKTOP_DIR", "/Desktop").
 std::string DesktopDir();
 /// Prefix of machine-wide folders: $PELLAMOR_MACHINE_ROOT without a trailing '/', else "" (the
 /// real root).

@@ -35,6 +35,20 @@ std::wstring Extended(const std::wstring& path) {
     return full;
 }
 
+// path without the separators at its end: a folder given as "C:\\x\\" must not become
+// "C:\\x\\\\*", which the extended-length form rejects. ("\\\\?\\C:" still lists the drive.)
+std::wstring WithoutTrailingSeparators(std::wstring path) {
+    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) {
+        path.pop_back();
+    }
+    return path;
+}
+
+// The search pattern that lists every entry of a folder.
+std::wstring SearchPattern(const std::wstring& folder) {
+    return WithoutTrailingSeparators(folder) + L"\\*";
+}
+
 // Removes entries depth first. A reparse point (symbolic link, junction, mount point) is
 // removed itself and never entered, so nothing outside the tree is touched.
 class TreeRemover {
@@ -72,18 +86,21 @@ private:
     bool RemoveContents(const std::wstring& path, const std::wstring& shown) {
         WIN32_FIND_DATAW entry{};
         win32::UniqueFind find(win32::ValidOrNull(
-            FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &entry,
+            FindFirstFileExW(SearchPattern(path).c_str(), FindExInfoBasic, &entry,
                              FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH)));
         if (!find) {
             const DWORD error = GetLastError();
             return IsGone(error) || Fail(L"list", shown, error);
         }
+        const std::wstring folder = WithoutTrailingSeparators(path);
+        const std::wstring shownFolder = WithoutTrailingSeparators(shown);
         do {
             const std::wstring name = entry.cFileName;
             if (name == L"." || name == L"..") {
                 continue;
             }
-            if (!RemoveEntry(path + L'\\' + name, shown + L'\\' + name, entry.dwFileAttributes) &&
+            if (!RemoveEntry(folder + L'\\' + name, shownFolder + L'\\' + name,
+                             entry.dwFileAttributes) &&
                 stopAtFailure) {
                 return false;
             }
@@ -169,17 +186,11 @@ EntryType Directory::GetType() const {
 }
 
 std::vector<std::wstring> Directory::ListNames() const {
-    // A folder given with its trailing separator (as RemoveFileName leaves it) must not become
-    // "...\\*", which the extended-length form does not accept.
-    std::wstring pattern = Extended(path);
-    while (!pattern.empty() && (pattern.back() == L'\\' || pattern.back() == L'/')) {
-        pattern.pop_back();
-    }
-    pattern += L"\\*";
+    // A folder given with its trailing separator, as RemoveFileName leaves it.
     WIN32_FIND_DATAW entry{};
     win32::UniqueFind find(win32::ValidOrNull(
-        FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
-                         FIND_FIRST_EX_LARGE_FETCH)));
+        FindFirstFileExW(SearchPattern(Extended(path)).c_str(), FindExInfoBasic, &entry,
+                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH)));
     if (!find) {
         throw FileError(L"list", path, static_cast<int>(GetLastError()));
     }

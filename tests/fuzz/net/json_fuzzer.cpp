@@ -106,9 +106,22 @@ bool Unescape(const std::wstring& written, std::wstring& text) {
             case L't':
                 c = L'\t';
                 break;
+            case L'u':
+                // Only control characters are written this way: "\u00" and two hex digits.
+                if (i + 5 >= written.size() || written.compare(i + 1, 2, L"00") != 0) {
+                    return false;
+                }
+                c = static_cast<wchar_t>(std::stoi(written.substr(i + 3, 2), nullptr, 16));
+                if (c >= 0x20) {
+                    return false;
+                }
+                i += 4;
+                break;
             default:
                 return false;
             }
+        } else if (static_cast<std::uint32_t>(c) < 0x20) {
+            return false; // a raw control character is not JSON
         }
         text += c;
     }

@@ -74,6 +74,8 @@ protected:
         ASSERT_FALSE(ServerDir().empty()) << "PELLAMOR_NET_TEST_DIR is not set";
         port = ReadFile(ServerDir() + "/port");
         refused_port = ReadFile(ServerDir() + "/refused_port");
+        tls_port = ReadFile(ServerDir() + "/tls_port");
+        untrusted_port = ReadFile(ServerDir() + "/untrusted_port");
         ASSERT_FALSE(port.empty()) << "the test HTTP server is not running";
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         id = std::string(info->test_suite_name()) + "-" + info->name() + "-" +
@@ -109,8 +111,16 @@ protected:
         return seen;
     }
 
+    // https://localhost:PORT/ID + rest, PORT being tls_port or untrusted_port. The name, not
+    // the address: WinHTTP matches the certificate by host name.
+    std::wstring TlsAddress(const std::string& tlsPort, const std::string& rest) const {
+        return wnet::from_utf8("https://localhost:" + tlsPort + "/" + id + rest);
+    }
+
     std::string port;
     std::string refused_port;
+    std::string tls_port;       // certificate from the test CA, trusted inside with_test_ca.sh
+    std::string untrusted_port; // certificate from a CA nobody trusts
     std::string id;
 };
 
@@ -235,6 +245,35 @@ TEST_F(HttpTest, SchemeDecidesTls) {
     EXPECT_EQ(put(Address("/status/200", "HTTPS"), L"", L""), 200u);
     EXPECT_EQ(put(Address("/status/200", "https"), L"", L""), 0u);
     EXPECT_EQ(Requests().size(), 1u);
+}
+
+// HTTPS, the scheme of every real report address. The test runs with the throwaway test CA
+// trusted (tests/support/net/with_test_ca.sh); the machine's store never holds it.
+TEST_F(HttpTest, EventArrivesOverTls) {
+    ASSERT_FALSE(tls_port.empty()) << "the test server has no TLS port (no openssl?)";
+    EXPECT_TRUE(wnet::send_uninstalled_event(TlsAddress(tls_port, "/status/204")));
+    const auto seen = Requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].line, "PUT /" + id + "/status/204 HTTP/1.1");
+    EXPECT_EQ(seen[0].Header("Content-Type"), "application/json");
+    EXPECT_EQ(seen[0].body, event_body);
+}
+
+TEST_F(HttpTest, RedirectFromHttpToHttpsIsFollowedWithTheBody) {
+    ASSERT_FALSE(tls_port.empty());
+    EXPECT_TRUE(wnet::send_uninstalled_event(Address("/to-https/status/200")));
+    const auto seen = Requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].line, "PUT /" + id + "/status/200 HTTP/1.1");
+    EXPECT_EQ(seen[1].Header("Host"), "localhost:" + tls_port);
+    EXPECT_EQ(seen[1].body, event_body);
+}
+
+TEST_F(HttpTest, UntrustedCertificateGivesStatus0AndNoRequest) {
+    ASSERT_FALSE(untrusted_port.empty());
+    EXPECT_EQ(put(TlsAddress(untrusted_port, "/status/200"), L"x", L"text/plain"), 0u);
+    EXPECT_FALSE(wnet::send_uninstalled_event(TlsAddress(untrusted_port, "/status/200")));
+    EXPECT_EQ(Requests().size(), 0u);
 }
 
 TEST_F(HttpTest, RefusedConnectionGivesStatus0) {

@@ -1,6 +1,7 @@
 // Measuring aid for scripts/bench-installer.sh:
 //   installer_bench sha1 FILE            prints the file's SHA-1 (read in 1 MiB pieces)
 //   installer_bench find FOLDER DIGEST   prints what FindInfByDigest finds
+//   installer_bench rounds               prints which SHA-1 rounds run here
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n", WideToUtf8(found).c_str());
         return found.empty() ? 1 : 0;
     }
-    std::fprintf(stderr, "usage: installer_bench sha1 FILE | find FOLDER DIGEST\n");
+    if (argc == 2 && std::strcmp(argv[1], "rounds") == 0) {
+        std::printf("%s\n", FastestSha1Rounds());
+        return 0;
+    }
+    std::fprintf(stderr, "usage: installer_bench sha1 FILE | find FOLDER DIGEST | rounds\n");
     return 2;
 }

@@ -42,6 +42,25 @@ private:
     void* lock = nullptr;
 };
 
+/// Keeps an existing file from being removed while the object lives, without touching
+/// anything but the file and its folder: held open without delete sharing (Windows), the
+/// immutable attribute (as root), or a read-only folder (as another user). Ready() is false
+/// when none of these works here.
+class LockedFile {
+public:
+    explicit LockedFile(const std::wstring& path);
+    ~LockedFile();
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+    bool Ready() const { return ready; }
+
+private:
+    std::wstring path;
+    bool ready = false;
+    bool immutable = false;
+    void* handle = nullptr;
+};
+
 /// Whether known folders and the registry are redirected into each Sandbox (native backend).
 bool IsolatedFromSystem();
 /// A name no other test run uses (prefix, process id, counter).
@@ -52,6 +71,8 @@ std::filesystem::path ToFsPath(const std::wstring& path);
 /// The wide form of a std::filesystem path.
 std::wstring FromFsPath(const std::filesystem::path& path);
 
+/// The whole content of a file, or "" when it cannot be read.
+std::string ReadTextFile(const std::wstring& path);
 /// Writes content into a file, creating its folders.
 void WriteTextFile(const std::wstring& path, const std::string& content);
 /// Whether path exists (a link counts, even a dangling one).

@@ -77,31 +77,46 @@ TEST(ConfigLibrary, EmptyOnlyWhenEveryLayerIsEmpty) {
     EXPECT_FALSE(own.Empty());
 }
 
-TEST(BuiltInConfig, SixteenRows) {
-    const ConfigMap all = builtInConfig->All();
-    EXPECT_EQ(all.size(), 16u);
-    EXPECT_EQ(builtInConfig->Get(L"SystemName"), L"Pellamor");
-    EXPECT_EQ(builtInConfig->Get(L"Uninstaller"), L"PellamorUninstaller.exe");
-    EXPECT_TRUE(builtInConfig->Has(L"msvc2019"));
-    EXPECT_FALSE(builtInConfig->GetFlag(L"msvc2019"));
-    EXPECT_TRUE(builtInConfig->GetFlag(L"nofree"));
-    const struct {
-        const wchar_t* key;
-        const wchar_t* path;
-    } urls[] = {
-        {L"ConfigUrl", L"/apps/olvaren-pellamor/payload"},
-        {L"application.urls.installer", L"/program_downloader.php"},
-        {L"application.urls.landing", L""},
-        {L"application.urls.delete", L"/support/faq/question/155.html"},
-        {L"application.urls.eula", L"/terms.html"},
-        {L"application.urls.privacy", L"/privacy_policies.html"},
+TEST(BuiltInConfig, WholeTable) {
+    const ConfigMap expected = {
+        {L"SystemName", L"Pellamor"},
+        {L"MainExe", L"pellamor.exe"},
+        {L"Publisher", L"Vornholm LTD."},
+        {L"ConfigUrl", L"https://api.olvaren.example/apps/olvaren-pellamor/payload"},
+        {L"Registry", L"Olvaren"},
+        {L"AppData", L"Olvaren"},
+        {L"Uninstaller", L"PellamorUninstaller.exe"},
+        {L"application.urls.installer", L"https://download.olvaren.example/program_downloader.php"},
+        {L"application.urls.landing", L"https://www.olvaren.example"},
+        {L"application.urls.delete", L"https://www.olvaren.example/support/faq/question/155.html"},
+        {L"application.urls.eula", L"https://www.olvaren.example/terms.html"},
+        {L"application.urls.privacy", L"https://www.olvaren.example/privacy_policies.html"},
+        {L"opt.desktop", L"1"},
+        {L"opt.menu", L"1"},
+        {L"nofree", L"1"},
+        {L"msvc2019", L""},
     };
-    for (const auto& u : urls) {
-        const std::wstring url = builtInConfig->Get(u.key);
-        EXPECT_TRUE(url.starts_with(L"https://")) << u.key;
-        const auto pathStart = url.find(L'/', 8);
-        EXPECT_EQ(pathStart == std::wstring::npos ? L"" : url.substr(pathStart), u.path) << u.key;
-    }
+    EXPECT_EQ(builtInConfig->All(), expected);
+    EXPECT_FALSE(builtInConfig->GetFlag(L"msvc2019")) << "present but empty";
+}
+
+TEST(BrandingDictionary, WholeTable) {
+    const BrandingTable::Rows expected = {
+        {"DisplayName", L"Olvaren Pellamor"},
+        {"Thesis", L""},
+        {"Description", L"Fix and update all the device drivers by yourself. The software is "
+                        L"totally free and you do not need call to service center."},
+        {"Info1", L"Update old drivers"},
+        {"Info2", L"Find missing drivers"},
+        {"Info3", L"Install drivers automatically in one click"},
+        {"Info4", L"Daily updated drivers database"},
+        {"Domain", L"Pellamor"},
+        {"ButtonColor", L"#01B8EB"},
+        {"ButtonHover", L"#018FD1"},
+        {"ButtonPress", L"#01CEF9"},
+        {"LabelColor", L"#FFFFFF"},
+    };
+    EXPECT_EQ(BrandingDictionary.All(), expected);
 }
 
 TEST(BrandingDictionary, StrictAndReportingLookUps) {

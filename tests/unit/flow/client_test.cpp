@@ -59,6 +59,8 @@ TEST_F(ClientTest, OwnPathComesFromTheSystemNotFromArguments) {
                                   L"en", texts));
     EXPECT_EQ(client.GetConfig()->Get(L"0"), ownPath);
     EXPECT_EQ(client.GetContext()->GetOwnPath(), ownPath);
+    // A program path that looks like an option is not one.
+    EXPECT_FALSE(client.GetConfig()->Has(L"elsewhere/argv0.exe"));
 }
 
 TEST_F(ClientTest, AdministratorCheckAndElevationTable) {
@@ -126,6 +128,22 @@ TEST_F(ClientTest, FinishCompletesWhenNoRestartWasSaved) {
     ASSERT_TRUE(client.Initialize({L"p"}, L"en", texts));
     client.Finish();
     EXPECT_EQ(client.events, (std::vector<std::string>{"complete"}));
+}
+
+TEST_F(ClientTest, FinishAfterSavedRelaunchStateRestartsElevatedInsteadOfCompleting) {
+    AdminOverride admin(false);
+    RecordingClient client(ownPath);
+    std::vector<std::pair<std::wstring, std::wstring>> restarts;
+    client.SetRestartStarter([&](const std::wstring& program, const std::wstring& parameters) {
+        restarts.emplace_back(program, parameters);
+    });
+    ASSERT_TRUE(client.Initialize({L"p", L"/x=1", L"/lang", L"de"}, L"en", texts));
+    client.GetLaunchControl()->SaveRelaunchState(L"proc", -5, 7);
+    client.Finish();
+    EXPECT_EQ(client.events, std::vector<std::string>{}) << "Complete is not called";
+    ASSERT_EQ(restarts.size(), 1u);
+    EXPECT_EQ(restarts[0].first, ownPath);
+    EXPECT_EQ(restarts[0].second, L"/lang=de /pos=-5,7 /screen=proc /lang=de /x=1");
 }
 
 TEST(BuildRestartParameters, RelaunchEntriesFirstThenCommandLineWithoutProgramPath) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "flow/context.h"
 #include "flow/launch_control.h"
+#include "support/system/sandbox.h"
+#include "system/process.h"
 
 namespace {
+
+using namespace testing_support;
 
 TEST(ParseRequestedPosition, Table) {
     struct Case {
@@ -70,6 +76,51 @@ TEST(LaunchControl, WithoutProductNothingRunsAndStoppingSucceeds) {
     LaunchControl control(MakeContext({}));
     EXPECT_FALSE(control.IsProductRunning());
     EXPECT_TRUE(control.StopProduct());
+}
+
+// Real processes: a copy of the sleeper under the product's name in the installation folder,
+// in a sibling folder whose name starts like it, and in a subfolder of it.
+TEST(LaunchControl, CountsOnlyTheProductRunningFromItsOwnFolder) {
+    Sandbox sandbox;
+    const std::wstring name = UniqueName(L"pel") + ProgramExtension();
+    const std::wstring install = sandbox.Path(L"Pellamor");
+    struct Case {
+        const char* name;
+        std::wstring folder;
+        bool running;
+    };
+    const Case cases[] = {
+        {"installation folder", install, true},
+        {"sibling sharing the name's start", sandbox.Path(L"Pellamor-old"), false},
+        {"subfolder", sandbox.Path(L"Pellamor/sub"), false},
+    };
+    for (const Case& c : cases) {
+        const std::wstring program = Directory(c.folder).Join(name).Path();
+        std::filesystem::create_directories(ToFsPath(c.folder));
+        std::filesystem::copy_file(ToFsPath(SleeperProgram()), ToFsPath(program));
+        ASSERT_TRUE(StartProcess(L"\"" + program + L"\" " + SleeperArguments(60), L"", false));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                ProcessTable table;
+                table.Refresh();
+                return table.Find(name).has_value();
+            },
+            20));
+
+        LaunchControl control(MakeContext({}));
+        control.SetProduct(name, install);
+        EXPECT_EQ(control.IsProductRunning(), c.running) << c.name;
+        ProcessTable table;
+        EXPECT_TRUE(table.Terminate(name)) << c.name;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                ProcessTable fresh;
+                fresh.Refresh();
+                return !fresh.Find(name).has_value();
+            },
+            20))
+            << c.name;
+    }
 }
 
 TEST(LaunchControl, StoppingAProductThatDoesNotRunFails) {

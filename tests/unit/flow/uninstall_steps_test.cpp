@@ -2,12 +2,78 @@
 
 #include "flow/context.h"
 #include "flow/uninstall_steps.h"
+#include "support/flow/installation.h"
 #include "system/text.h"
-#include "unit/flow/installation.h"
 
 namespace {
 
 using namespace testing_support;
+
+// A context for the configuration check only: nothing is removed.
+std::shared_ptr<Context> ContextWith(const Installation& product, const std::wstring& key,
+                                     const std::wstring& value) {
+    auto options = std::make_shared<ConfigDictionary>(ConfigDictionary{
+        {L"0", product.ownPath}, {L"SystemName", product.systemName}, {L"AppData", L"Olv"}});
+    options->Set(key, value);
+    return std::make_shared<Context>(
+        std::make_shared<ConfigLibrary>(
+            std::vector<std::shared_ptr<Config>>{options, builtInConfig}),
+        product.displayName);
+}
+
+TEST(RemovalStep, RefusesValuesThatLeaveTheirBaseOrNameIt) {
+    Sandbox outside;
+    const std::wstring absolute = outside.Path(L"victim");
+    const std::wstring hostile[] = {L"",
+                                    L".",
+                                    L"..",
+                                    L"...",
+                                    L" ",
+                                    L". .",
+                                    L"..\\x",
+                                    L"a\\..\\..",
+                                    L"a/../..",
+                                    L"C:\\",
+                                    L"\\\\server\\share",
+                                    absolute,
+                                    L"Pellamor\\",
+                                    L"Pellamor/"};
+    Installation product;
+    for (const wchar_t* key : {L"SystemName", L"AppData", L"Registry"}) {
+        for (const std::wstring& value : hostile) {
+            const std::string row = ToUtf8(std::wstring(key) + L"=" + value);
+            if (value.empty() && std::wstring(key) != L"SystemName") {
+                EXPECT_NO_THROW(CheckRemovalTargets(*ContextWith(product, key, value))) << row;
+                continue; // present but empty: allowed (drops that level)
+            }
+            try {
+                CheckRemovalTargets(*ContextWith(product, key, value));
+                ADD_FAILURE() << "accepted " << row;
+            } catch (const RemovalRefused& refused) {
+                const std::string message = refused.what();
+                EXPECT_NE(message.find(ToUtf8(key)), std::string::npos) << message;
+                EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            }
+        }
+    }
+    for (const wchar_t* key : {L"AppData", L"Registry"}) {
+        EXPECT_NO_THROW(CheckRemovalTargets(*ContextWith(product, key, L"Olvaren\\Sub/Deep")))
+            << "nested relative path for " << ToUtf8(key);
+    }
+    EXPECT_NO_THROW(CheckRemovalTargets(*ContextWith(product, L"SystemName", L"Pellamor.v2")));
+}
+
+TEST(RemovalStep, RefusedRunRemovesNothing) {
+    Installation product;
+    product.Seed();
+    // The registry value is checked too, although it names no folder.
+    product.context->GetConfig()->Set(L"Registry", L"..");
+    const std::string before = ChecksumListing(product.sandbox.Root());
+    EXPECT_THROW(RemovalStep(product.context, {}), RemovalRefused);
+    EXPECT_EQ(ChecksumListing(product.sandbox.Root()), before);
+    EXPECT_TRUE(product.KeyExists(product.ProductSubkey()));
+    EXPECT_FALSE(product.context->IsUninstalled());
+}
 
 TEST(RemovalStep, RemovesEveryTargetButTheRunningProgramThenMarks) {
     Installation product;

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "Installer/files.h"
 #include "Installer/inf_search.h"
 #include "Installer/sha1.h"
+#include "installer/digest.h"
 #include "sandbox.h"
 #include "unreadable_file.h"
 
 namespace {
-
-std::wstring DigestOf(const std::string& content) {
-    SHA1 sha1;
-    sha1.Update(content.data(), content.size());
-    const std::string text = FormatDigest(sha1.Finish());
-    return {text.begin(), text.end()};
-}
 
 std::wstring Lower(std::wstring text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -38,6 +33,22 @@ TEST(InfCandidateTest, NameRule) {
         EXPECT_EQ(IsInfCandidate(c.name), c.candidate)
             << std::string(c.name, c.name + wcslen(c.name));
     }
+}
+
+TEST(FindInfByDigestTest, FileOfManyReadPiecesHasTheDigestOfItsWholeContent) {
+    Sandbox sandbox;
+    std::string content(2 * kFileReadPiece + 1234, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        content[i] = static_cast<char>(i * 131 % 251);
+    }
+    const auto big = sandbox.Write("big.inf", content);
+    std::size_t pieces = 0;
+    ReadFileInPieces(big.wstring(), [&](const std::uint8_t*, std::size_t size) {
+        EXPECT_LE(size, kFileReadPiece);
+        ++pieces;
+    });
+    EXPECT_GE(pieces, 3u);
+    EXPECT_EQ(FindInfByDigest(sandbox.Root().wstring(), DigestOf(content)), big.wstring());
 }
 
 TEST(FindInfByDigestTest, FirstMatchOfTheDepthFirstWalk) {

@@ -65,6 +65,20 @@ TEST(ParseRequestTest, Lines) {
     }
 }
 
+TEST(ParseRequestTest, AnyOneRequiredKeyMissingIsIncomplete) {
+    const std::vector<std::wstring> lines = {L"tempDir=t", L"hardwareId=h", L"infPath=p",
+                                             L"infSha1=s"};
+    for (std::size_t missing = 0; missing < lines.size(); ++missing) {
+        std::wstring text = L"rollback=true\n";
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i != missing) {
+                text += lines[i] + L"\n";
+            }
+        }
+        EXPECT_FALSE(ParseRequest(text).complete) << "without line " << missing;
+    }
+}
+
 TEST(FormatReportTest, ThreeLinesWithSignedNumbers) {
     EXPECT_EQ(FormatReport({0, 0, 0}),
               L"systemErrorCode=0\nerrorCode=0\nneedRebootAfterDriversInstall=0");
@@ -135,6 +149,28 @@ TEST(RunRequestTest, ExitCodesAndFrames) {
         } else if (!c.installed) {
             EXPECT_TRUE(pipe.output.empty()) << "nothing written";
         }
+    }
+}
+
+TEST(RunRequestTest, ReadThatSucceedsWithNothingCountsAsTheEnd) {
+    const auto frame = RequestFrame(kCompleteRequest);
+    struct Case {
+        const char* name;
+        std::size_t available;
+        ExitCode expected;
+    };
+    const Case cases[] = {
+        {"inside the count", 2, ExitCode::CountReadFailed},
+        {"inside the text", frame.size() - 3, ExitCode::TextReadFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePipe pipe;
+        pipe.input.assign(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(c.available));
+        pipe.emptyReadAtEnd = true;
+        std::wstring text;
+        EXPECT_EQ(ReadRequestFrame(pipe, text), c.expected);
+        EXPECT_EQ(pipe.emptyReads, 1u) << "one empty read ends the frame";
     }
 }
 

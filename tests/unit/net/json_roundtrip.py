@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the JSON round-trip writer (arguments: the command line) and reads every text back with
-Python's json module: each line must decode to [s, {s: s}] for its string s. Control
-characters other than the escaped ones are written raw, so the parser runs with strict=False."""
+Python's json module in its strict mode (no raw control characters): each line must decode to
+[s, {s: s}] for its string s."""
 import json
 import subprocess
 import sys
@@ -14,7 +14,7 @@ for line in lines:
     document = bytes.fromhex(parts[0]).decode("utf-8")
     expected = bytes.fromhex(parts[1] if len(parts) > 1 else "").decode("utf-8")
     try:
-        value = json.loads(document, strict=False)
+        value = json.loads(document, strict=True)
     except ValueError as error:
         print("not JSON: %r (%s)" % (document, error))
         failures += 1

@@ -34,9 +34,10 @@ TEST(JsonWrite, WritesEachKindCompactly) {
          L"{\"a\":[{\"b\":\"c\"},[]],\"d\":0.5}"},
         {"escaped key", object{{L"k/\"", 1}}, L"{\"k\\/\\\"\":1}"},
         {"escapes", L"a/b\"c\\d\te\bf\fg\nh\ri", L"\"a\\/b\\\"c\\\\d\\te\\bf\\fg\\nh\\ri\""},
-        {"other characters unchanged", std::wstring(L"\u00e9\x01\x1f\x7f\u2028", 5),
-         std::wstring(L"\"\u00e9\x01\x1f\x7f\u2028\"", 7)},
-        {"NUL unchanged", std::wstring(L"a\0b", 3), std::wstring(L"\"a\0b\"", 5)},
+        {"other control characters as \\u escapes", std::wstring(L"\x01\x1f", 2),
+         L"\"\\u0001\\u001f\""},
+        {"NUL as \\u escape", std::wstring(L"a\0b", 3), L"\"a\\u0000b\""},
+        {"other characters unchanged", L"\u00e9\x7f\u2028", L"\"\u00e9\x7f\u2028\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

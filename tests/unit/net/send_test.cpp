@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,24 +104,21 @@ TEST(Send, ThirdRedirectInARowEndsWithError3) {
     EXPECT_FALSE(res.request);
 }
 
-TEST(Send, SeeOtherKeepsMethodHeadersAndBody) {
+// The body travels with the sender (see the integration test of a 303 with its body); what the
+// redirect loop hands the sender again is the request itself.
+TEST(Send, SeeOtherKeepsMethodAndHeaders) {
     ScriptedServer server;
     server.script = {{303, L"/other"}, {200, L""}};
     request req = MakeRequest(L"http://h/p");
-    std::vector<std::wstring> bodies;
-    const std::wstring body = L"{\"application:uninstalled\":true}";
-    const response res = wnet::http::details::send(
-        req,
-        [&](request& r) {
-            bodies.push_back(body);
-            return server.Send(r);
-        },
-        [&](const response&) { return server.script.at(server.current).location; });
+    req.headers[L"X-Trace"] = L"1";
+    const response res = server.Run(req);
     EXPECT_EQ(res.status, 200u);
     ASSERT_EQ(server.seen.size(), 2u);
     EXPECT_EQ(server.seen[1].method, L"PUT");
-    EXPECT_EQ(server.seen[1].headers, server.seen[0].headers);
-    EXPECT_EQ(bodies[1], bodies[0]);
+    EXPECT_EQ(server.seen[1].headers,
+              (std::map<std::wstring, std::wstring>{{L"Content-Type", L"application/json"},
+                                                    {L"X-Trace", L"1"}}));
+    EXPECT_EQ(server.seen[1].url.target(), L"/other");
 }
 
 // No network and no session in this process: nothing is sent.

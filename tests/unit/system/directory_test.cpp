@@ -67,6 +67,111 @@ TEST(Directory, ComparesPathsComponentWise) {
     }
 }
 
+TEST(Directory, NamesThatStayInsideTheirFolder) {
+    struct Case {
+        const char* name;
+        std::wstring value;
+        bool validName;
+        bool validRelativePath;
+    };
+    const Case cases[] = {
+        {"plain", L"Pellamor", true, true},
+        {"inner dot and blank", L"Olvaren Pellamor.v2", true, true},
+        {"leading dot", L".config", true, true},
+        {"two names", L"Olvaren\\Pellamor", false, true},
+        {"two names with slash", L"Olvaren/Pellamor", false, true},
+        {"empty", L"", false, false},
+        {"dot", L".", false, false},
+        {"dot dot", L"..", false, false},
+        {"three dots", L"...", false, false},
+        {"blank", L" ", false, false},
+        {"dot blank dot", L". .", false, false},
+        {"trailing dot", L"Pellamor.", false, false},
+        {"trailing blank", L"Pellamor ", false, false},
+        {"up then name", L"..\\x", false, false},
+        {"name then up twice", L"a\\..\\..", false, false},
+        {"name then up twice with slashes", L"a/../..", false, false},
+        {"drive root", L"C:\\", false, false},
+        {"drive relative", L"C:x", false, false},
+        {"stream", L"a:b", false, false},
+        {"share", L"\\\\server\\share", false, false},
+        {"rooted", L"/tmp/x", false, false},
+        {"trailing separator", L"Pellamor\\", false, false},
+        {"doubled separator", L"a//b", false, false},
+        {"control character", L"a\nb", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsValidName(c.value), c.validName) << c.name;
+        EXPECT_EQ(IsValidRelativePath(c.value), c.validRelativePath) << c.name;
+    }
+}
+
+TEST(Directory, TellsWhatLiesStrictlyBelowAFolder) {
+    const Directory base(Native(L"/data/local"));
+    struct Case {
+        const char* name;
+        std::wstring path;
+        bool below;
+    };
+    const Case cases[] = {
+        {"one level", Native(L"/data/local/Pellamor"), true},
+        {"two levels", Native(L"/data/local/Olvaren/Pellamor"), true},
+        {"the folder itself", Native(L"/data/local"), false},
+        {"the folder with separator", Native(L"/data/local/"), false},
+        {"up again", Native(L"/data/local/.."), false},
+        {"up through a name", Native(L"/data/local/a/../.."), false},
+        {"sibling sharing the prefix", Native(L"/data/localx"), false},
+        {"elsewhere", Native(L"/other"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsStrictlyBelow(Directory(c.path), base), c.below) << c.name;
+    }
+    EXPECT_TRUE(
+        IsStrictlyBelow(Directory(Native(L"/data/local/x")), Directory(Native(L"/data/local/"))))
+        << "base with its separator";
+    EXPECT_FALSE(IsStrictlyBelow(Directory(L"x"), Directory())) << "empty base";
+}
+
+TEST(Directory, RemovesAFolderGivenWithItsTrailingSeparator) {
+    Sandbox sandbox;
+    WriteTextFile(sandbox.Path(L"tree/sub/a.txt"), "a");
+    const std::wstring folder = sandbox.Path(L"tree") + Directory::Separator();
+    EXPECT_EQ(Directory(folder).RemoveTreeQuietly(), 3u);
+    EXPECT_FALSE(Exists(sandbox.Path(L"tree")));
+
+    WriteTextFile(sandbox.Path(L"strict/b.txt"), "b");
+    EXPECT_EQ(Directory(sandbox.Path(L"strict") + Directory::Separator()).RemoveTreeStrictly(), 2u);
+    EXPECT_FALSE(Exists(sandbox.Path(L"strict")));
+}
+
+// A tree of ten folders of one file each; the file of the folder the removal meets first
+// (the listing order is the removal's order) cannot be removed. Strict removal stops there;
+// quiet removal goes on and takes everything else.
+TEST(Directory, StrictRemovalStopsAtTheFirstFailureQuietRemovalGoesOn) {
+    for (const bool strict : {true, false}) {
+        SCOPED_TRACE(strict ? "strict" : "quiet");
+        Sandbox sandbox;
+        const Directory tree(sandbox.Path(L"tree"));
+        for (int i = 0; i < 10; ++i) {
+            WriteTextFile(tree.Join(L"d" + std::to_wstring(i)).Join(L"f.txt").Path(), "x");
+        }
+        const std::vector<std::wstring> order = tree.ListNames();
+        const Directory first = tree.Join(order.front());
+        LockedFile lock(first.Join(L"f.txt").Path());
+        if (!lock.Ready()) {
+            GTEST_SKIP() << "no way to lock a file here";
+        }
+        if (strict) {
+            EXPECT_THROW(tree.RemoveTreeStrictly(), FileError);
+            EXPECT_EQ(tree.ListNames(), order) << "nothing after the failure was touched";
+        } else {
+            EXPECT_EQ(tree.RemoveTreeQuietly(), removalFailed);
+            EXPECT_EQ(tree.ListNames(), std::vector<std::wstring>{order.front()});
+        }
+        EXPECT_TRUE(Exists(first.Join(L"f.txt").Path()));
+    }
+}
+
 TEST(Directory, QuietRemovalCountsAndNeverThrows) {
     Sandbox sandbox;
     EXPECT_EQ(Directory(L"").RemoveTreeQuietly(), 0u) << "empty path";

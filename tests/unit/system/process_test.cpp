@@ -3,6 +3,7 @@
 #include "support/system/sandbox.h"
 #include "system/directory.h"
 #include "system/process.h"
+#include "system/protected_folders.h"
 #include "system/text.h"
 
 using namespace testing_support;
@@ -147,6 +148,31 @@ TEST(FolderRemoval, RefusesPathsTheInterpreterWouldReinterpret) {
     for (const auto& name : names) {
         const std::wstring folder = sandbox.Path(L"x") + Directory::Separator() + name;
         EXPECT_FALSE(ScheduleFolderRemoval(folder, 0)) << ToUtf8(name);
+    }
+}
+
+// Only the predicate is tested: a regressed refusal must not get a real root to remove.
+TEST(FolderRemoval, RootsAreRecognised) {
+    Sandbox sandbox;
+    struct Case {
+        const char* name;
+        std::wstring folder;
+        bool root;
+    };
+    const Case cases[] = {
+        {"empty", L"", true},
+        {"slash", L"/", true},
+        {"backslash", L"\\", true},
+        {"bare drive", L"C:", true},
+        {"sandbox folder", sandbox.Path(L"app"), false},
+        {"sandbox folder with separator", sandbox.Path(L"app") + Directory::Separator(), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsRootFolder(c.folder), c.root) << c.name;
+    }
+    if (Directory::Separator() == L'\\') {
+        EXPECT_TRUE(IsRootFolder(L"C:\\")) << "drive root";
+        EXPECT_TRUE(IsRootFolder(L"\\\\server\\share")) << "share";
     }
 }
 

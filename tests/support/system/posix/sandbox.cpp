@@ -1,5 +1,9 @@
 #include "support/system/sandbox.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -43,6 +47,49 @@ Sandbox::~Sandbox() {
 Unremovable::Unremovable(const Sandbox& sandbox) : path(sandbox.Path(std::wstring(300, L'x'))) {}
 
 Unremovable::~Unremovable() = default;
+
+namespace {
+
+// Sets or clears the immutable attribute of a file; false when the file system refuses.
+bool SetImmutable(const std::string& file, bool on) {
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return done;
+}
+
+std::string FolderOf(const std::wstring& file) {
+    return ToFsPath(file).parent_path().string();
+}
+
+} // namespace
+
+LockedFile::LockedFile(const std::wstring& file) : path(file) {
+    if (geteuid() == 0) {
+        immutable = ready = SetImmutable(ToUtf8(path), true);
+    } else {
+        ready = chmod(FolderOf(path).c_str(), 0555) == 0;
+    }
+}
+
+LockedFile::~LockedFile() {
+    if (!ready) {
+        return;
+    }
+    if (immutable) {
+        SetImmutable(ToUtf8(path), false);
+    } else {
+        chmod(FolderOf(path).c_str(), 0755);
+    }
+}
 
 bool IsolatedFromSystem() {
     return true;

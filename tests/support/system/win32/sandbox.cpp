@@ -42,6 +42,19 @@ Unremovable::~Unremovable() {
     CloseHandle(static_cast<HANDLE>(lock));
 }
 
+LockedFile::LockedFile(const std::wstring& file) : path(file) {
+    const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ready = held != INVALID_HANDLE_VALUE;
+    handle = ready ? held : nullptr;
+}
+
+LockedFile::~LockedFile() {
+    if (ready) {
+        CloseHandle(static_cast<HANDLE>(handle));
+    }
+}
+
 bool IsolatedFromSystem() {
     return false;
 }

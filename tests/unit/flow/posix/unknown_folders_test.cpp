@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+
+#include "flow/launch_control.h"
 
 #include "flow/uninstall_steps.h"
-#include "unit/flow/installation.h"
+#include "support/flow/installation.h"
 
 namespace {
 
@@ -30,6 +34,22 @@ TEST(RemovalStep, SkipsTargetsOfUnknownFoldersInsteadOfUsingTheCurrentFolder) {
     std::filesystem::current_path(previous);
     EXPECT_EQ(ChecksumListing(cwd), before);
     EXPECT_TRUE(product.context->IsUninstalled());
+}
+
+TEST(LaunchControl, StartsNothingWhenTheInstallationFolderIsUnknown) {
+    Sandbox sandbox;
+    unsetenv("HOME"); // no per-user programs folder: the installation folder is unknown
+    const std::wstring marker = sandbox.Path(L"launched");
+    auto options = std::make_shared<ConfigDictionary>(ConfigDictionary{
+        {L"MainExe", L"sh"}, {L"launch.args", L"-c \"echo x > '" + marker + L"'\""}});
+    auto context =
+        std::make_shared<Context>(std::make_shared<ConfigLibrary>(
+                                      std::vector<std::shared_ptr<Config>>{options, builtInConfig}),
+                                  L"Olvaren Pellamor");
+    ASSERT_TRUE(context->GetFileSystem()->GetInstallDirectory().Empty());
+    LaunchControl(context).LaunchProduct();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_FALSE(Exists(marker)) << "a bare name was searched on the path";
 }
 
 } // namespace

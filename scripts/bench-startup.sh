@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Benchmark: process start to the first painted confirmation screen of the uninstaller, against
+# a bare frame of the same toolkit (same size, one panel, same toolkit libraries), both built
+# in this tree and run alternately in the same X session (Xvfb with openbox). Median of N runs
+# each (default 20); prints both medians, their ratio and the peak memory of both. Native
+# release build; HOME and the runtime folder point into a sandbox.
+#   bash scripts/bench-startup.sh [runs]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+
+runs=${1:-20}
+bash scripts/install-deps.sh
+log "building a native release build"
+cmake --preset linux -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/bench --target pellamor_startup_bench pellamor_bare_frame >/dev/null
+uninstaller=$PWD/build/bench/tests/support/app/pellamor_startup_bench
+bare=$PWD/build/bench/tests/support/app/pellamor_bare_frame
+
+work=$(mktemp -d /tmp/pellamor-bench-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+cat >"$work/measure.py" <<'PY'
+import os, statistics, subprocess, sys, time
+
+runs, programs = int(sys.argv[1]), sys.argv[2:]
+
+def once(program):
+    """Seconds from the start to the line "painted", and the peak memory in KiB."""
+    start = time.perf_counter()
+    child = subprocess.Popen([program, "/noadmin=1"], stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    line = child.stdout.readline()
+    painted = time.perf_counter() - start
+    child.stdout.read()
+    _, status, usage = os.wait4(child.pid, 0)
+    if line.strip() != b"painted" or status != 0:
+        sys.exit("%s did not paint (status %d)" % (program, status))
+    return painted, usage.ru_maxrss
+
+results = {p: ([], []) for p in programs}
+for program in programs:  # one warm-up run each: the files are in the page cache afterwards
+    once(program)
+for _ in range(runs):
+    for program in programs:
+        seconds, kib = once(program)
+        results[program][0].append(seconds)
+        results[program][1].append(kib)
+(ut, um), (bt, bm) = (results[p] for p in programs)
+t, tb = statistics.median(ut), statistics.median(bt)
+m, mb = max(um) / 1024, max(bm) / 1024
+print("start-up to first painted screen (median of %d): %.3f s vs bare frame %.3f s = %.2fx; "
+      "peak memory %.1f MiB vs %.1f MiB = %.2fx" % (runs, t, tb, t / tb, m, mb, m / mb))
+PY
+PELLAMOR_TEST_TIMEOUT=900 bash tests/gui/x-session.sh python3 "$work/measure.py" "$runs" "$uninstaller" "$bare"

@@ -1,0 +1,298 @@
+// The gallery: the main window with every styled control in each of its states, for looking
+// at (screenshots) rather than for use. A test target, not part of the product.
+//   pellamor_gallery [--lang CODE] [--out FOLDER] [--prefix PREFIX] [--mode HEADERMODE] [--keep]
+//                    [--smoke]
+// Writes PREFIX-welcome.png, PREFIX-branded.png and PREFIX-busy.png (the header modes) into
+// FOLDER and exits, unless --keep. --smoke clicks the first button through the system's input,
+// fails unless exactly one click arrived, and writes PREFIX-smoke.png.
+
+#include <cstdio>
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/cmdline.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/hyperlink.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/translation.h>
+#include <wx/uiaction.h>
+
+#include "app/config.h"
+#include "app/label_registry.h"
+#include "app/languages.h"
+#include "app/translate_manager.h"
+#include "gui/screen_capture.h"
+// After the general hyperlink header.
+#include "ui/check_box.h"
+#include "ui/decorations.h"
+#include "ui/links.h"
+#include "ui/main_window.h"
+#include "ui/screen.h"
+#include "ui/screen_manager.h"
+#include "ui/styled_button.h"
+#include "ui/theme.h"
+#include "ui/window_header.h"
+#include <wx/generic/hyperlink.h>
+
+namespace {
+
+bool screenshotFailed = false;
+
+wxStaticText* Label(wxWindow* parent, const wxString& id, const wxFont& font,
+                    const wxColour& colour) {
+    auto* label = new wxStaticText(parent, wxID_ANY, wxGetTranslation(id), wxDefaultPosition,
+                                   wxDefaultSize, 0, "staticText");
+    label->SetFont(font);
+    label->SetForegroundColour(colour);
+    LabelRegistry::AddLabel(label, id);
+    return label;
+}
+
+StyledButton* Button(wxWindow* parent, const wxString& id) {
+    auto* button = CreatePrimaryButton(parent, wxGetTranslation(id));
+    LabelRegistry::AddLabel(button, id);
+    return button;
+}
+
+/// Puts a button into a state through the events the pointer would send.
+void Drive(StyledButton* button, std::initializer_list<wxEventType> types) {
+    for (const wxEventType type : types) {
+        wxMouseEvent event(type);
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    }
+}
+
+class GalleryManager : public ScreenManager {
+public:
+    GalleryManager() : ScreenManager(BuildProductTexts(BrandingDictionary, 1), nullptr, {}) {}
+
+    void BuildScreens(wxBoxSizer* sizer) override {
+        auto* screen = new Screen(this);
+        screen->SetBackgroundColour(White);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+
+        message =
+            Label(screen, L"To uninstall the program, click «Uninstall».", Font14Bold, BlueGrey800);
+        column->Add(message, 0, wxLEFT | wxTOP, 20);
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        auto* normal = Button(screen, "Uninstall");
+        first = normal;
+        auto* hover = Button(screen, "Cancel");
+        pressed = Button(screen, "Close");
+        focused = Button(screen, "Continue");
+        for (auto* button : {normal, hover, pressed, focused}) {
+            buttons->Add(button, 0, wxRIGHT, 8);
+        }
+        column->Add(buttons, 0, wxLEFT | wxTOP, 20);
+        hovered = hover;
+
+        auto* checks = new wxBoxSizer(wxHORIZONTAL);
+        auto* unchecked = new CheckBox(screen, wxGetTranslation("Add shortcut to desktop"));
+        auto* checked = new CheckBox(screen, wxGetTranslation("Add shortcut to main menu"));
+        checked->SetValue(true);
+        for (auto* check : {unchecked, checked}) {
+            check->SetFont(Font11Regular);
+            check->SetForegroundColour(BlueGrey800);
+            checks->Add(check, 0, wxRIGHT, 24);
+        }
+        LabelRegistry::AddLabel(unchecked, "Add shortcut to desktop");
+        LabelRegistry::AddLabel(checked, "Add shortcut to main menu");
+        column->Add(checks, 0, wxLEFT | wxTOP, 20);
+        // The label wraps to the width the check box gets: a holder of 394 pixels.
+        auto* holder = new wxPanel(screen, wxID_ANY, wxDefaultPosition, wxSize(394, 60));
+        holder->SetBackgroundColour(White);
+        auto* wrapped = new CheckBox(
+            holder, wxGetTranslation("Fix and update all the device drivers by yourself. The "
+                                     "software is totally free and you do not need call to "
+                                     "service center."));
+        wrapped->SetFont(Font10Regular);
+        wrapped->SetForegroundColour(BlueGrey800);
+        wrapped->SetValue(true);
+        wrapped->EnableWrap(394);
+        LabelRegistry::AddLabel(
+            wrapped, "Fix and update all the device drivers by yourself. The software is "
+                     "totally free and you do not need call to service center.");
+        holder->Bind(wxEVT_SIZE, [holder, wrapped](wxSizeEvent&) {
+            wrapped->SetSize(wxSize(holder->GetClientSize().GetWidth(), wrapped->GetMinSize().y));
+        });
+        column->Add(holder, 0, wxLEFT | wxTOP, 20);
+
+        auto* extras = new wxBoxSizer(wxHORIZONTAL);
+        auto* badge = new BorderedText(screen, "100% Free", FreeGreen);
+        badge->SetFont(Font18Medium);
+        badge->SetMinSize(wxSize(150, 40));
+        extras->Add(badge, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 24);
+        extras->Add(CreateBackLink(screen, {}), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 24);
+        if (auto* link =
+                CreateTextLink(screen, {L"https://example.org/license", L"License agreement"})) {
+            extras->Add(link, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 24);
+        }
+        if (auto* link = CreateTextLink(screen, {L"https://example.org/privacy", L""})) {
+            extras->Add(link, 0, wxALIGN_CENTER_VERTICAL, 0);
+        }
+        column->Add(extras, 0, wxLEFT | wxTOP, 20);
+
+        column->AddSpacer(16);
+        column->Add(new HorizontalLine(screen, BlueGrey50, 1), 0, wxEXPAND, 0);
+        column->AddStretchSpacer(1);
+        auto* bar = CreateBottomBar(screen);
+        auto* barSizer = new wxBoxSizer(wxHORIZONTAL);
+        barSizer->AddStretchSpacer(1);
+        barSizer->Add(Button(bar, "Install"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 40);
+        bar->SetSizer(barSizer);
+        column->Add(bar, 0, wxEXPAND, 0);
+        screen->SetSizer(column);
+        sizer->Add(screen, 1, wxEXPAND, 0);
+        current = screen;
+    }
+
+    /// The states that only the pointer and the keyboard give.
+    void SetStates() {
+        Drive(hovered, {wxEVT_ENTER_WINDOW});
+        Drive(pressed, {wxEVT_ENTER_WINDOW, wxEVT_LEFT_DOWN});
+        focused->SetFocus();
+    }
+
+    void EndStates() { Drive(pressed, {wxEVT_LEFT_UP}); }
+    wxStaticText* message = nullptr;
+    StyledButton* first = nullptr;
+
+private:
+    StyledButton* hovered = nullptr;
+    StyledButton* pressed = nullptr;
+    StyledButton* focused = nullptr;
+};
+
+class GalleryApp : public wxApp {
+public:
+    bool OnInit() override {
+        wxImage::AddHandler(new wxPNGHandler());
+        wxCmdLineParser parser(argc, argv);
+        parser.AddOption("", "lang", "language code", wxCMD_LINE_VAL_STRING);
+        parser.AddOption("", "out", "screenshot folder", wxCMD_LINE_VAL_STRING);
+        parser.AddOption("", "prefix", "screenshot name prefix", wxCMD_LINE_VAL_STRING);
+        parser.AddOption("", "mode", "header mode", wxCMD_LINE_VAL_NUMBER);
+        parser.AddSwitch("", "keep", "stay open");
+        parser.AddSwitch("", "smoke", "click the first button, check it clicked once, exit");
+        if (parser.Parse() != 0) {
+            return false;
+        }
+        wxString lang;
+        parser.Found("lang", &lang);
+        parser.Found("out", &folder);
+        parser.Found("prefix", &prefix);
+        long mode = 0;
+        parser.Found("mode", &mode);
+        keep = parser.Found("keep");
+        smoke = parser.Found("smoke");
+
+        ApplyBrandingColours(BrandingDictionary);
+        translations = std::make_shared<TranslateManager>(
+            L"Pellamor", LanguageSelection{lang.ToStdWstring(), catalogLanguages});
+        manager = std::make_unique<GalleryManager>();
+        translations->SetLanguageChangedListener([this] { manager->RefreshTexts(); });
+        window = new MainWindow("Olvaren Pellamor Uninstall", *manager, translations);
+        window->SetCloseMode(CloseMode::CloseAtOnce);
+        window->Centre();
+        window->Show();
+        manager->SetStates();
+        window->GetHeader()->SetMode(static_cast<HeaderMode>(mode));
+        if (smoke) {
+            manager->first->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++clicks; });
+            timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SmokeStep(); });
+            timer.Start(1000);
+        } else if (!keep) {
+            timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
+            timer.Start(1500);
+        }
+        return true;
+    }
+
+    int OnExit() override {
+        manager.reset();
+        return wxApp::OnExit();
+    }
+
+private:
+    void Save(const wxString& what) {
+        const wxString path = wxFileName(folder, prefix + "-" + what + ".png").GetFullPath();
+        if (!SaveScreenshot(window, path)) {
+            screenshotFailed = true;
+        }
+    }
+
+    /// Clicks the first button through the system's input, then checks that exactly one click
+    /// arrived and saves what the window shows.
+    void SmokeStep() {
+        switch (step++) {
+        case 0: {
+            const wxRect area = manager->first->GetScreenRect();
+            simulator.MouseMove(area.GetPosition() + wxSize(area.width / 2, area.height / 2));
+            return;
+        }
+        case 1:
+            simulator.MouseClick();
+            return;
+        case 2:
+            if (clicks != 1) {
+                std::fprintf(stderr, "smoke: %d clicks instead of 1\n", clicks);
+                screenshotFailed = true;
+            }
+            Save("smoke");
+            timer.Stop();
+            window->Close();
+            return;
+        default:
+            return;
+        }
+    }
+
+    void Step() {
+        switch (step++) {
+        case 0:
+            Save("welcome");
+            window->GetHeader()->SetMode(HeaderMode::Branded);
+            return;
+        case 1:
+            Save("branded");
+            window->GetHeader()->SetMode(HeaderMode::Busy);
+            return;
+        case 2:
+            Save("busy");
+            manager->EndStates();
+            timer.Stop();
+            window->Close();
+            return;
+        default:
+            return;
+        }
+    }
+
+    wxString folder = "screenshots";
+    wxString prefix = "gallery";
+    bool keep = false;
+    bool smoke = false;
+    int clicks = 0;
+    wxUIActionSimulator simulator;
+    int step = 0;
+    wxTimer timer;
+    std::shared_ptr<TranslateManager> translations;
+    std::unique_ptr<GalleryManager> manager;
+    MainWindow* window = nullptr;
+};
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(GalleryApp);
+
+int main(int argc, char** argv) {
+    const int result = wxEntry(argc, argv);
+    return screenshotFailed ? 1 : result;
+}

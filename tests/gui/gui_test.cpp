@@ -1,0 +1,110 @@
+#include "gui/gui_test.h"
+
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+void Pump(std::chrono::milliseconds duration) {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    do {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return done();
+        }
+        Pump(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+void ShowAndWait(wxFrame* frame) {
+    frame->Show();
+    frame->Raise();
+    WaitFor([frame] { return frame->IsShownOnScreen(); });
+    frame->SetFocus();
+    Pump(std::chrono::milliseconds(300));
+}
+
+wxString ScreenshotFolder() {
+    wxString folder;
+    if (!wxGetEnv("PELLAMOR_SCREENSHOTS", &folder) || folder.empty()) {
+        folder = "screenshots";
+    }
+    return folder;
+}
+
+DialogAnswers::DialogAnswers(std::deque<int> dialogAnswers) : answers(std::move(dialogAnswers)) {
+    Register();
+}
+
+DialogAnswers::~DialogAnswers() {
+    Unregister();
+}
+
+int DialogAnswers::Enter(wxDialog* dialog) {
+    Shown record;
+    if (const auto* message = dynamic_cast<wxMessageDialog*>(dialog)) {
+        record.message = message->GetMessage();
+        record.caption = message->GetTitle();
+        record.style = message->GetMessageDialogStyle();
+    } else {
+        record.caption = dialog->GetTitle();
+    }
+    shown.push_back(record);
+    if (answers.empty()) {
+        return wxID_CANCEL;
+    }
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void DialogAnswers::Exit(wxDialog*) {}
+
+namespace {
+
+void ReportAssert(const wxString& file, int line, const wxString& function,
+                  const wxString& condition, const wxString& message) {
+    ADD_FAILURE() << "toolkit assertion at " << file << ":" << line << " in " << function << ": "
+                  << condition << " " << message;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "the toolkit did not start (no display?)\n");
+        return 1;
+    }
+    wxLog::EnableLogging(false);
+    wxSetAssertHandler(ReportAssert);
+    wxImage::AddHandler(new wxPNGHandler());
+    wxTheApp->CallOnInit();
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}

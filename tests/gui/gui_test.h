@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include <wx/modalhook.h>
+#include <wx/string.h>
+
+#include "gui/screen_capture.h"
+
+class wxWindow;
+class wxFrame;
+class wxImage;
+
+/// Helpers of the window tests. The test executable's main starts the toolkit (unless only
+/// listing tests), registers the PNG decoder and runs every test on the GUI thread.
+
+/// Handles pending events for about duration.
+void Pump(std::chrono::milliseconds duration = std::chrono::milliseconds(50));
+
+/// Handles events until done() holds or timeout passed; the final value of done().
+bool WaitFor(const std::function<bool()>& done,
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
+/// Shows frame, raises it and waits until it is on screen and laid out.
+void ShowAndWait(wxFrame* frame);
+
+/// The folder screenshots go to: $PELLAMOR_SCREENSHOTS, else "screenshots" in the working folder.
+wxString ScreenshotFolder();
+
+/// Answers every modal dialog shown while it exists, without showing it: the answers in order,
+/// then wxID_CANCEL for any dialog beyond them. Records what each dialog said.
+class DialogAnswers : public wxModalDialogHook {
+public:
+    struct Shown {
+        wxString message;
+        wxString caption;
+        long style = 0;
+    };
+
+    explicit DialogAnswers(std::deque<int> dialogAnswers = {});
+    ~DialogAnswers() override;
+
+    std::vector<Shown> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
+
+private:
+    std::deque<int> answers;
+};

@@ -1,0 +1,50 @@
+#include "gui/screen_capture.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+namespace {
+
+void Settle(wxWindow* window) {
+    window->Refresh();
+    window->Update();
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+} // namespace
+
+wxImage CaptureWindow(wxWindow* window) {
+    Settle(window);
+    const double scale = window->GetContentScaleFactor();
+    const wxRect area = window->GetScreenRect();
+    const auto device = [scale](int logical) { return static_cast<int>(logical * scale + 0.5); };
+    const wxString file = wxFileName::CreateTempFileName("pellamor-capture") + ".png";
+    const wxString crop = wxString::Format("%dx%d+%d+%d", device(area.width), device(area.height),
+                                           device(area.x), device(area.y));
+    // No shell: the arguments go to import as they are.
+    const wxCharBuffer cropBytes = crop.utf8_str();
+    const wxCharBuffer fileBytes = file.utf8_str();
+    const char* const argv[] = {"import",         "-window", "root",           "-crop",
+                                cropBytes.data(), "+repage", fileBytes.data(), nullptr};
+    wxImage image;
+    if (wxExecute(argv, wxEXEC_SYNC | wxEXEC_HIDE_CONSOLE) == 0) {
+        image.LoadFile(file, wxBITMAP_TYPE_PNG);
+    }
+    wxRemoveFile(file);
+    wxRemoveFile(file.BeforeLast('.'));
+    return image;
+}
+
+bool SaveScreenshot(wxWindow* window, const wxString& path) {
+    const wxImage image = CaptureWindow(window);
+    if (!image.IsOk()) {
+        return false;
+    }
+    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+}

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/msgdlg.h>
+#include <wx/process.h>
+#include <wx/stattext.h>
+
+#include "system/process.h"
+#include "ui/lang_selector.h"
+#include "ui/styled_button.h"
+#include "ui/window_header.h"
+#include "uninstall_window.h"
+
+namespace {
+
+using namespace testing_support;
+
+// Everything the removal takes away, and whether it is there.
+struct Inventory {
+    bool productExe, subfolder, localData, roamingData, temp, desktop, startup, startMenu,
+        startMenuFolder, productKey, uninstallKey, autostart, uninstaller;
+};
+
+Inventory Take(const Installation& p) {
+    return {Exists(p.install.Join(L"pellamor.exe").Path()),
+            Exists(p.install.Join(L"drivers").Path()),
+            Exists(p.context->GetLocalDataDirectory().Path()),
+            Exists(p.context->GetRoamingDataDirectory().Path()),
+            Exists(p.System(SystemDirectory::Temp).Join(p.systemName).Path()),
+            Exists(p.Shortcut(p.System(SystemDirectory::Desktop)).Path()),
+            Exists(p.Shortcut(p.System(SystemDirectory::Startup)).Path()),
+            Exists(p.Shortcut(p.StartMenu()).Path()),
+            Exists(p.StartMenu().Join(p.systemName).Path()),
+            p.KeyExists(p.ProductSubkey()),
+            p.KeyExists(p.UninstallSubkey()),
+            p.AutostartValueExists(),
+            Exists(p.ownPath)};
+}
+
+void ExpectAllThere(const Installation& p) {
+    const Inventory i = Take(p);
+    for (const bool there : {i.productExe, i.subfolder, i.localData, i.roamingData, i.temp,
+                             i.desktop, i.startup, i.startMenu, i.startMenuFolder, i.productKey,
+                             i.uninstallKey, i.autostart, i.uninstaller}) {
+        EXPECT_TRUE(there);
+    }
+}
+
+// A program that sleeps under the product's executable name in folder, ended with the object.
+class FakeProduct {
+public:
+    explicit FakeProduct(const Directory& folder) {
+        const std::wstring program = folder.Join(L"pellamor.exe").Path();
+        wxRemoveFile(wxString(program));
+        wxCopyFile(wxString(SleeperProgram()), wxString(program));
+        wxChmod(wxString(program), 0755);
+        pid = wxExecute(wxString(L"\"" + program + L"\" " + SleeperArguments(60)), wxEXEC_ASYNC);
+        wxMilliSleep(300); // until the process table can see it
+    }
+    ~FakeProduct() {
+        if (Running()) {
+            wxKill(pid, wxSIGKILL);
+            WaitFor([this] { return !Running(); });
+        }
+    }
+    bool Running() const { return pid != 0 && wxProcess::Exists(pid); }
+
+private:
+    long pid = 0;
+};
+
+TEST(UninstallFlow, ConfirmUninstallProgressEndClose) {
+    UninstallWindow run;
+    ASSERT_TRUE(run.initialized);
+    UninstallerManager& flow = run.Manager();
+    EXPECT_TRUE(run.Showing(flow.confirmation));
+    EXPECT_EQ(run.window->GetHeader()->GetMode(), HeaderMode::Welcome);
+    EXPECT_EQ(run.window->GetCloseMode(), CloseMode::CloseAtOnce);
+    ExpectAllThere(run.product);
+
+    user::Click(flow.confirmation->uninstallButton);
+    ASSERT_TRUE(run.Showing(flow.progress));
+    EXPECT_EQ(run.window->GetHeader()->GetMode(), HeaderMode::Busy);
+    EXPECT_EQ(run.window->GetCloseMode(), CloseMode::Refuse);
+
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    EXPECT_EQ(flow.progress->percentLabel->GetLabel(), "100%");
+    EXPECT_EQ(flow.progress->gauge->GetValue(), 100);
+    EXPECT_EQ(run.window->GetHeader()->GetMode(), HeaderMode::Plain);
+    EXPECT_EQ(run.window->GetCloseMode(), CloseMode::CloseAtOnce);
+    const Inventory after = Take(run.product);
+    EXPECT_FALSE(after.productExe || after.subfolder || after.localData || after.roamingData ||
+                 after.temp || after.desktop || after.startup || after.startMenu ||
+                 after.startMenuFolder || after.productKey || after.uninstallKey ||
+                 after.autostart);
+    EXPECT_TRUE(after.uninstaller) << "the running uninstaller stays for the delayed removal";
+    EXPECT_TRUE(run.client.GetContext()->IsUninstalled());
+
+    user::Click(flow.end->finishButton);
+    EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
+}
+
+TEST(UninstallFlow, CancelRemovesNothingAndSchedulesNothing) {
+    UninstallWindow run;
+    const std::string before = ChecksumListing(run.product.sandbox.Root());
+    user::Click(run.Manager().confirmation->cancelButton);
+    ASSERT_TRUE(WaitFor([&] { return run.Closed(); }));
+    run.client.Finish(); // what the exit handler does next
+    EXPECT_FALSE(run.client.GetContext()->IsUninstalled());
+    Pump(std::chrono::milliseconds(500));
+    EXPECT_EQ(ChecksumListing(run.product.sandbox.Root()), before);
+    ExpectAllThere(run.product);
+}
+
+TEST(UninstallFlow, CloseRequestsDuringProgressDoNothing) {
+    UninstallWindow run({}, true); // the task list waits until released
+    UninstallerManager& flow = run.Manager();
+    user::Click(flow.confirmation->uninstallButton);
+    ASSERT_TRUE(run.Showing(flow.progress));
+
+    run.window->Close();        // the taskbar's close command
+    user::PressKey(WXK_ESCAPE); // the keyboard
+    user::PressKey(WXK_F4, wxMOD_ALT);
+    Pump(std::chrono::milliseconds(300));
+    EXPECT_FALSE(run.Closed());
+    EXPECT_TRUE(run.Showing(flow.progress));
+    EXPECT_FALSE(run.window->GetHeader()->GetWindowButtons()->IsShown());
+
+    run.client.released = true;
+    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    EXPECT_FALSE(run.Closed());
+}
+
+TEST(UninstallFlow, RunningProductIsStoppedOnlyWhenTheUserAgrees) {
+    UninstallWindow run;
+    UninstallerManager& flow = run.Manager();
+    FakeProduct product(run.product.install);
+    ASSERT_TRUE(product.Running());
+
+    {
+        DialogAnswers no({wxID_NO});
+        user::Click(flow.confirmation->uninstallButton);
+        Pump(std::chrono::milliseconds(300));
+        ASSERT_EQ(no.shown.size(), 1u);
+        EXPECT_EQ(no.shown[0].message,
+                  Translate("The program is running. It will be closed for correct continuation."));
+        EXPECT_EQ(no.shown[0].caption, Translate("Warning"));
+        EXPECT_TRUE(no.shown[0].style & wxYES_NO);
+    }
+    EXPECT_TRUE(run.Showing(flow.confirmation));
+    EXPECT_TRUE(product.Running());
+    ExpectAllThere(run.product);
+
+    DialogAnswers yes({wxID_YES});
+    user::Click(flow.confirmation->uninstallButton);
+    EXPECT_EQ(yes.shown.size(), 1u);
+    EXPECT_TRUE(WaitFor([&] { return !product.Running(); }));
+    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    EXPECT_FALSE(Exists(run.product.install.Join(L"drivers").Path()));
+}
+
+TEST(UninstallFlow, EveryPressChecksTheProcessesOfNow) {
+    UninstallWindow run;
+    UninstallerManager& flow = run.Manager();
+    const auto pressAndCountQuestions = [&] {
+        DialogAnswers no({wxID_NO});
+        user::Click(flow.confirmation->uninstallButton);
+        return no.shown.size();
+    };
+    auto product = std::make_unique<FakeProduct>(run.product.install);
+    EXPECT_EQ(pressAndCountQuestions(), 1u);
+    // The user closes the product and starts it again (another process): still running.
+    product.reset();
+    product = std::make_unique<FakeProduct>(run.product.install);
+    EXPECT_EQ(pressAndCountQuestions(), 1u);
+    EXPECT_TRUE(run.Showing(flow.confirmation));
+    // Closed for good: the next press goes ahead without a question.
+    product.reset();
+    EXPECT_EQ(pressAndCountQuestions(), 0u);
+    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+}
+
+TEST(UninstallFlow, SameNamedProgramElsewhereIsNoQuestion) {
+    UninstallWindow run;
+    UninstallerManager& flow = run.Manager();
+    const Directory elsewhere(run.product.sandbox.Path(L"elsewhere"));
+    WriteTextFile(elsewhere.Join(L"placeholder").Path(), "x");
+    FakeProduct other(elsewhere);
+    ASSERT_TRUE(other.Running());
+
+    DialogAnswers none;
+    user::Click(flow.confirmation->uninstallButton);
+    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    EXPECT_TRUE(none.shown.empty());
+    EXPECT_TRUE(other.Running());
+}
+
+TEST(UninstallFlow, RemovalFailureIsShownAndEndsTheRunWithNothingAfterIt) {
+    UninstallWindow run;
+    // A desktop "shortcut" that exists and cannot be removed: a folder with content.
+    const Installation& p = run.product;
+    const Directory desktopShortcut = p.Shortcut(p.System(SystemDirectory::Desktop));
+    desktopShortcut.RemoveFile();
+    WriteTextFile(desktopShortcut.Join(L"inside.txt").Path(), "x");
+
+    {
+        DialogAnswers error({wxID_OK});
+        user::Click(run.Manager().confirmation->uninstallButton);
+        EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
+        ASSERT_EQ(error.shown.size(), 1u);
+        EXPECT_EQ(error.shown[0].caption, "Error");
+        EXPECT_TRUE(error.shown[0].style & wxICON_ERROR);
+        EXPECT_NE(error.shown[0].message.Find(wxString(desktopShortcut.Path())), wxNOT_FOUND)
+            << error.shown[0].message;
+    }
+
+    // Before the failure: removed. The failed shortcut and everything after it: still there.
+    const Inventory after = Take(p);
+    EXPECT_FALSE(after.productExe || after.subfolder || after.localData || after.temp);
+    EXPECT_TRUE(after.startup && after.startMenu && after.startMenuFolder && after.productKey &&
+                after.uninstallKey && after.autostart);
+    EXPECT_TRUE(Exists(desktopShortcut.Path()));
+    run.client.Finish();
+    EXPECT_FALSE(run.client.GetContext()->IsUninstalled()) << "no folder removal scheduled";
+}
+
+TEST(UninstallFlow, LanguageSwitchRetranslatesEveryScreen) {
+    UninstallWindow run;
+    UninstallerManager& flow = run.Manager();
+    LangSelector* languages = run.window->GetHeader()->GetLanguageControl();
+    const int german = languages->FindString("  Deutsch");
+    ASSERT_NE(german, wxNOT_FOUND);
+
+    // As the user does it: choose the item, the control reports the selection.
+    languages->SetSelection(german);
+    wxCommandEvent chosen(wxEVT_CHOICE, languages->GetId());
+    chosen.SetInt(german);
+    chosen.SetEventObject(languages);
+    languages->ProcessWindowEvent(chosen);
+    Pump(std::chrono::milliseconds(100));
+
+    EXPECT_EQ(run.client.GetConfig()->Get(L"lang"), L"de");
+    const ProductTexts& x = run.texts;
+    struct Case {
+        const char* name;
+        wxWindow* control;
+        wxString english;
+    };
+    const Case cases[] = {
+        {"message", flow.confirmation->message, L"To uninstall the program, click «Uninstall»."},
+        {"uninstall", flow.confirmation->uninstallButton, "Uninstall"},
+        {"cancel", flow.confirmation->cancelButton, "Cancel"},
+        {"progress title", flow.progress->title, x.progressTitle},
+        {"progress", flow.progress->progressLabel, "Progress"},
+        {"finish message", flow.end->finishLabel, x.finishMessage},
+        {"finish button", flow.end->finishButton, x.finishButton},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString label = c.control->GetLabel();
+        EXPECT_NE(label, c.english);
+        // Wrapping puts line breaks where blanks were.
+        wxString unwrapped = label;
+        unwrapped.Replace("\n", " ");
+        EXPECT_EQ(unwrapped, Translate(c.english));
+    }
+    EXPECT_NE(flow.progress->note->GetLabel().Find(x.displayName), wxNOT_FOUND);
+    EXPECT_EQ(flow.confirmation->nameLabel->GetLabel(), x.displayName);
+    EXPECT_EQ(flow.end->nameLabel->GetLabel(), x.displayName);
+}
+
+TEST(UninstallFlow, WholeUninstallWithTheKeyboard) {
+    UninstallWindow run;
+    UninstallerManager& flow = run.Manager();
+    run.window->Raise();
+    ASSERT_TRUE(WaitFor([&] { return user::HasFocus(flow.confirmation->uninstallButton); }));
+
+    user::PressKey(WXK_TAB);
+    EXPECT_TRUE(user::HasFocus(flow.confirmation->cancelButton));
+    user::PressKey(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(user::HasFocus(flow.confirmation->uninstallButton));
+
+    user::PressKey(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    EXPECT_TRUE(user::HasFocus(flow.end->finishButton));
+    EXPECT_TRUE(run.client.GetContext()->IsUninstalled());
+    user::PressKey(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
+}
+
+TEST(UninstallFlow, EscapeOnTheConfirmationCancels) {
+    UninstallWindow run;
+    run.window->Raise();
+    WaitFor([&] { return user::HasFocus(run.Manager().confirmation->uninstallButton); });
+    user::PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
+    ExpectAllThere(run.product);
+}
+
+} // namespace

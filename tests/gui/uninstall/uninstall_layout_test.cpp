@@ -1,0 +1,141 @@
+// No text of the uninstall screens or of the window header is cut off, in any language: every
+// label, measured in its own font, fits the space its control got, and every control lies
+// within its parents.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <wx/arrstr.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/stattext.h>
+
+#include "app/languages.h"
+#include "ui/lang_selector.h"
+#include "ui/theme.h"
+#include "ui/window_header.h"
+#include "ui/wrapped_label.h"
+#include "uninstall_window.h"
+
+namespace {
+
+using namespace testing_support;
+
+std::string Describe(wxWindow* control) {
+    return (wxString(control->GetClassInfo()->GetClassName()) + " \"" + control->GetLabel() + "\"")
+        .utf8_string();
+}
+
+// The text shown by control: its label, or for the language control its selected item.
+wxString ShownText(wxWindow* control) {
+    if (auto* choice = dynamic_cast<wxChoice*>(control)) {
+        return choice->GetStringSelection();
+    }
+    return control->GetLabel();
+}
+
+void ExpectFits(wxWindow* control) {
+    SCOPED_TRACE(Describe(control));
+    wxClientDC dc(control);
+    dc.SetFont(control->GetFont());
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc.GetMultiLineTextExtent(ShownText(control), &width, &height);
+    wxSize space = control->GetClientSize();
+    if (dynamic_cast<LangSelector*>(control) != nullptr) {
+        space.x -= 2 + 24; // the text starts at 2; the arrow takes the last 24 pixels
+    }
+    EXPECT_LE(width, space.x);
+    EXPECT_LE(height, space.y);
+    // No parent cuts it off.
+    const wxRect rect = control->GetScreenRect();
+    for (wxWindow* parent = control->GetParent(); parent != nullptr; parent = parent->GetParent()) {
+        const wxRect area(parent->GetClientAreaOrigin() + parent->GetScreenPosition(),
+                          parent->GetClientSize());
+        EXPECT_TRUE(area.Contains(rect)) << "outside " << Describe(parent);
+        if (parent->IsTopLevel()) {
+            break;
+        }
+    }
+}
+
+void ExpectNothingClipped(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsShown()) {
+            continue;
+        }
+        const bool hasText = dynamic_cast<wxStaticText*>(child) != nullptr ||
+                             dynamic_cast<wxButton*>(child) != nullptr ||
+                             dynamic_cast<wxChoice*>(child) != nullptr;
+        if (hasText && !ShownText(child).empty()) {
+            ExpectFits(child);
+        }
+        ExpectNothingClipped(child);
+    }
+}
+
+TEST(UninstallLayout, NoTextIsCutOffInAnyLanguage) {
+    UninstallWindow run;
+    UninstallerManager& flow = run.Manager();
+    Screen* const screens[] = {flow.confirmation, flow.progress, flow.end};
+    // The space of the borderless window on Windows: the window manager here takes a pixel on
+    // each side for its frame.
+    run.window->SetClientSize(800, 600);
+    const auto& languages = run.translations->GetLanguages();
+    ASSERT_EQ(languages.size(), catalogLanguages.size());
+    for (std::size_t index = 0; index < languages.size(); ++index) {
+        run.translations->SelectLanguage(index); // what the language control does
+        for (Screen* screen : screens) {
+            SCOPED_TRACE(wxString(languages[index].code).utf8_string() + " " +
+                         screen->GetClassInfo()->GetClassName());
+            flow.ShowScreen(screen);
+            Pump(std::chrono::milliseconds(150));
+            ExpectNothingClipped(run.window);
+        }
+        flow.ShowScreen(flow.confirmation);
+    }
+}
+
+TEST(UninstallLayout, WrapBreaksAtBlanksOrBetweenCharacters) {
+    const wxFont& font = Font14Bold;
+    wxMemoryDC dc;
+    dc.SetFont(font);
+    const int charWidth = dc.GetTextExtent(L"語").GetWidth();
+    struct Case {
+        const char* name;
+        wxString text;
+        int width;
+    };
+    const Case cases[] = {
+        {"blanks", "Uninstall complete and then some more words here", 200},
+        {"no blanks", L"現在の段階ではインストール処理をキャンセルできません。処理が終了するまで",
+         200},
+        {"closing mark at a break", L"語語語語。語語", charWidth * 4 + 1},
+        {"existing break kept", "short\nlines", 400},
+        {"one long word", "Deinstallationsvorgangsabschlussmeldung", 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString wrapped = WrapText(c.text, font, c.width);
+        wxString joined = wrapped;
+        joined.Replace("\n", "");
+        wxString original = c.text;
+        original.Replace("\n", "");
+        original.Replace(" ", "");
+        joined.Replace(" ", "");
+        EXPECT_EQ(joined, original) << "no character lost";
+        for (const wxString& line : wxSplit(wrapped, '\n', 0)) {
+            EXPECT_FALSE(line.StartsWith(L"。"));
+            EXPECT_FALSE(line.StartsWith(" "));
+            if (line.length() > 1) {
+                EXPECT_LE(dc.GetTextExtent(line).GetWidth(), c.width) << line.utf8_string();
+            }
+        }
+    }
+    EXPECT_EQ(WrapText("short\nlines", font, 400), "short\nlines");
+    EXPECT_EQ(WrapText("one two", font, dc.GetTextExtent("one").GetWidth() + 1), "one\ntwo");
+}
+
+} // namespace

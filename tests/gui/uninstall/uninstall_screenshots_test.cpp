@@ -1,0 +1,89 @@
+// Pictures of the three uninstall screens and of the question about the running product, in
+// English, German, Japanese and Russian, written to the screenshot folder (PELLAMOR_SCREENSHOTS)
+// as uninstall-<screen>-<language>.png.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include <wx/filename.h>
+#include <wx/process.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+
+#include "uninstall_window.h"
+
+namespace {
+
+using namespace testing_support;
+
+wxString ShotPath(const char* screen, const std::string& language) {
+    return wxFileName(ScreenshotFolder(), wxString::Format("uninstall-%s-%s.png", screen, language))
+        .GetFullPath();
+}
+
+class UninstallScreenshots : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
+    const std::string language = GetParam();
+    UninstallWindow run({L"/lang=" + std::wstring(language.begin(), language.end())}, true, true);
+    UninstallerManager& flow = run.Manager();
+    ASSERT_EQ(run.translations->GetCurrent(), std::wstring(language.begin(), language.end()));
+    EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("confirmation", language)));
+
+    // The question is a modal message box: photographed while it is up, then dismissed with
+    // Escape as a user would (which answers No).
+    {
+        const Directory folder = run.product.install;
+        const std::wstring program = folder.Join(L"pellamor.exe").Path();
+        wxRemoveFile(wxString(program));
+        ASSERT_TRUE(wxCopyFile(wxString(SleeperProgram()), wxString(program)));
+        wxChmod(wxString(program), 0755);
+        const long pid = wxExecute(wxString(L"\"" + program + L"\" " + SleeperArguments(60)));
+        ASSERT_NE(pid, 0);
+        wxMilliSleep(300);
+
+        // A helper thread asks the GUI thread, whose modal loop runs the box, first to take the
+        // picture, then to press Escape until the box has gone (the first key may come before
+        // the box has the focus).
+        std::atomic<bool> saved{false};
+        std::atomic<bool> answered{false};
+        std::thread helper([&] {
+            wxMilliSleep(1000);
+            wxTheApp->CallAfter(
+                [&] { saved = SaveScreenshot(run.window, ShotPath("running", language)); });
+            for (int tries = 0; tries < 60 && !answered; ++tries) {
+                wxMilliSleep(500);
+                if (saved) {
+                    wxTheApp->CallAfter([&answered] {
+                        if (!answered) {
+                            wxUIActionSimulator().Char(WXK_ESCAPE);
+                        }
+                    });
+                }
+            }
+        });
+        InvokeAction(flow.confirmation->primaryAction); // returns when the box is answered
+        answered = true;
+        helper.join();
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(run.Showing(flow.confirmation));
+        wxKill(pid, wxSIGKILL);
+        WaitFor([pid] { return !wxProcess::Exists(pid); });
+    }
+
+    InvokeAction(flow.confirmation->primaryAction);
+    ASSERT_TRUE(WaitFor([&] { return flow.progress->percentLabel->GetLabel() == "75%"; },
+                        std::chrono::milliseconds(20000)));
+    EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("progress", language)));
+
+    run.client.released = true;
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("end", language)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UninstallScreenshots, ::testing::Values("en", "de", "ja", "ru"),
+                         [](const auto& param) { return param.param; });
+
+} // namespace

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include "app/app.h"
+#include "app/config.h"
+#include "app/single_instance.h"
+#include "app/translate_manager.h"
+#include "flow/client.h"
+#include "flow/uninstaller_manager.h"
+#include "gui/gui_test.h"
+#include "ui/main_window.h"
+#include "ui/uninstall_screens.h"
+#include "unit/flow/installation.h"
+#include "user_actions.h"
+
+namespace testing_support {
+
+/// The uninstaller's client with the program's own path in a seeded installation; optionally a
+/// last step that holds the task list, after the removal, until the test lets it go.
+class TestUninstaller : public AppUninstaller {
+public:
+    explicit TestUninstaller(std::wstring ownPath) {
+        SetOwnPathSource([path = std::move(ownPath)] { return path; });
+    }
+
+    bool Prepare() override {
+        const bool prepared = AppUninstaller::Prepare();
+        if (gated) {
+            tasks.Add(PlainStep([this](const std::shared_ptr<Context>&) {
+                while (!released) {
+                    wxMilliSleep(10);
+                }
+            }));
+        }
+        return prepared;
+    }
+
+    bool gated = false;
+    std::atomic<bool> released{false};
+};
+
+/// A complete installation of a uniquely named product in a sandbox (the installation folder is
+/// the product's real one, where the running check looks), and the uninstaller's window on it,
+/// opened by the program's own start-up path.
+class UninstallWindow {
+public:
+    /// With brandName the window shows the brand's own product name (as in the pictures for
+    /// people); otherwise the unique test name, after which the shortcuts are named.
+    explicit UninstallWindow(std::vector<std::wstring> extraArguments = {}, bool gated = false,
+                             bool brandName = false)
+        : client(InstallFolder().Join(L"PellamorUninstaller" + ProgramExtension()).Path()) {
+        product.install = InstallFolder();
+        product.ownPath = product.install.Join(L"PellamorUninstaller" + ProgramExtension()).Path();
+        product.Seed();
+        wxMkdir(wxString(product.sandbox.Path(L"run")), 0700);
+        wxSetEnv("XDG_RUNTIME_DIR", wxString(product.sandbox.Path(L"run")));
+
+        client.gated = gated;
+        std::vector<std::wstring> arguments{product.ownPath, L"/noadmin=1",
+                                            L"/SystemName=" + product.systemName,
+                                            L"/AppData=OlvarenTest", L"/Registry=OlvarenReg"};
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+        texts = BuildProductTexts(BrandingDictionary, 1);
+        if (!brandName) {
+            texts.displayName = product.displayName;
+        }
+        initialized = client.Initialize(arguments, L"en", texts);
+        window = OpenWindow(client, texts, translations, screens);
+        // Active, as after a user's start: the first click then goes to the controls instead
+        // of activating the window.
+        window->Raise();
+        ::WaitFor([this] { return window && window->IsShownOnScreen() && window->IsActive(); });
+        ::Pump(std::chrono::milliseconds(200));
+    }
+
+    ~UninstallWindow() {
+        client.released = true;
+        if (window) {
+            window->SetCloseMode(CloseMode::CloseAtOnce);
+            window->Destroy();
+        }
+        ::WaitFor([this] { return !window; }, std::chrono::milliseconds(5000));
+        StopSingleInstance();
+        screens.reset();
+        translations.reset();
+        // The worker of a run that a test left early must not outlive the sandbox.
+        ::Pump(std::chrono::milliseconds(100));
+    }
+
+    UninstallWindow(const UninstallWindow&) = delete;
+    UninstallWindow& operator=(const UninstallWindow&) = delete;
+
+    UninstallerManager& Manager() const { return static_cast<UninstallerManager&>(*screens); }
+    bool Closed() const { return !window; }
+    /// Whether screen is the one shown.
+    bool Showing(const Screen* screen) const {
+        return screens->GetCurrent() == screen && screen->IsShown();
+    }
+
+    Installation product;
+    TestUninstaller client;
+    ProductTexts texts;
+    bool initialized = false;
+    std::shared_ptr<TranslateManager> translations;
+    std::shared_ptr<ScreenManager> screens;
+    wxWeakRef<MainWindow> window;
+
+private:
+    // The product's per-user installation folder below the sandbox, as the client will see it.
+    Directory InstallFolder() const {
+        return product.context->GetFileSystem()->GetProductDirectory(ProductDirectory::Install);
+    }
+};
+
+} // namespace testing_support

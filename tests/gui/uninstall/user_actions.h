@@ -1,0 +1,18 @@
+#pragma once
+
+class wxWindow;
+
+/// What a user does, through the X server (the UI action simulator), each followed by enough
+/// event handling for the program to have reacted.
+namespace user {
+
+/// Moves the pointer onto the centre of window and clicks the left button there.
+void Click(wxWindow* window);
+
+/// Presses one key (a wxKeyCode or a character) with modifiers (wxMOD_*).
+void PressKey(int keyCode, int modifiers = 0);
+
+/// Whether window has the keyboard focus.
+bool HasFocus(const wxWindow* window);
+
+} // namespace user

@@ -1,0 +1,48 @@
+// The uninstaller's start-up for the start-up benchmark: the program's own application object
+// and start-up path, which writes "painted" to standard output once the confirmation screen has
+// been drawn for the first time and then closes the window (nothing is removed: the uninstall
+// button is never pressed).
+#include <cstdio>
+
+#include <wx/app.h>
+#include <wx/log.h>
+
+#include "app/app.h"
+#include "flow/uninstaller_manager.h"
+#include "ui/styled_button.h"
+#include "ui/uninstall_screens.h"
+
+namespace {
+
+class StartupBenchApp : public App {
+public:
+    bool OnInit() override {
+        if (!App::OnInit()) {
+            return false;
+        }
+        auto& flow = static_cast<UninstallerManager&>(*screenManager);
+        flow.confirmation->uninstallButton->Bind(wxEVT_PAINT, [this, &flow](wxPaintEvent& event) {
+            event.Skip();
+            if (!painted) {
+                painted = true;
+                std::fputs("painted\n", stdout);
+                std::fflush(stdout);
+                CallAfter([&flow] { flow.CloseWindow(); });
+            }
+        });
+        return true;
+    }
+
+private:
+    bool painted = false;
+};
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(StartupBenchApp);
+
+int main(int argc, char** argv) {
+    wxSetAssertHandler(nullptr);
+    wxLog::SetLogLevel(wxLOG_Info);
+    return wxEntry(argc, argv);
+}

@@ -1,0 +1,133 @@
+#include "ui/check_box.h"
+
+#include <algorithm>
+
+#include <wx/dcscreen.h>
+#include <wx/graphics.h>
+
+#include "ui/native_control.h"
+#include "ui/theme.h"
+
+namespace {
+
+// One check mark for every check box, loaded by the first one.
+wxBitmap& CheckMark() {
+    static wxBitmap image;
+    return image;
+}
+
+} // namespace
+
+Wrapper::Wrapper(wxWindow* checkBox) : window(checkBox) {}
+
+void Wrapper::WrapTo(const wxString& label, int wrapWidth) {
+    text.clear();
+    lineBreaks = 0;
+    width = wrapWidth;
+    Wrap(window, label, wrapWidth);
+}
+
+void Wrapper::OnOutputLine(const wxString& line) {
+    text += line;
+}
+
+void Wrapper::OnNewLine() {
+    text += '\n';
+    ++lineBreaks;
+}
+
+CheckBox::CheckBox(wxWindow* parent, const wxString& label)
+    : wxCheckBox(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                 "check") {
+    SetOwnPainting(this, [this](wxDC& dc, wxGraphicsContext& gc) { Paint(dc, gc); });
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        Refresh();
+        event.Skip();
+    });
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        Refresh();
+        event.Skip();
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        Refresh();
+        event.Skip();
+    });
+    if (!CheckMark().IsOk()) {
+        CheckMark() = GetImage("CheckBox");
+    }
+}
+
+CheckBox::~CheckBox() = default;
+
+void CheckBox::SetLabel(const wxString& label) {
+    wxCheckBox::SetLabel(label);
+    if (wrapper && wrapper->width > 0) {
+        wrapper->WrapTo(GetLabelText(), wrapper->width);
+        InvalidateBestSize();
+    }
+    Refresh();
+}
+
+void CheckBox::EnableWrap(int w) {
+    if (!wrapper) {
+        wrapper = std::make_unique<Wrapper>(this);
+    }
+    if (w != wrapper->width + 28) {
+        wrapper->WrapTo(GetLabelText(), w - 28);
+        InvalidateBestSize();
+    }
+}
+
+wxSize CheckBox::GetMinSize() const {
+    wxScreenDC dc;
+    dc.SetFont(GetFont());
+    const wxSize text = dc.GetTextExtent(GetLabelText());
+    int height = std::max(text.GetHeight(), 18);
+    if (wrapper) {
+        height *= wrapper->lineBreaks + 1;
+    }
+    return wxSize(text.GetWidth() + 39, height);
+}
+
+void CheckBox::Paint(wxDC& dc, wxGraphicsContext& gc) {
+    const wxSize size = GetClientSize();
+    const int w = size.GetWidth();
+    const int h = size.GetHeight();
+    const int cy = static_cast<int>(h * 0.5);
+    const bool checked = GetValue();
+
+    if (const wxWindow* parent = GetParent()) {
+        // Natively the toolkit does not clear a native control's area before it is drawn.
+        dc.SetBrush(wxBrush(parent->GetBackgroundColour()));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(0, 0, w, h);
+    }
+
+    gc.SetBrush(wxBrush(checked ? AccentColor : BlueGrey100));
+    gc.SetPen(wxPen(BlueGrey100, 1, wxPENSTYLE_TRANSPARENT));
+    gc.DrawRoundedRectangle(0, cy - 9, 18, 18, 3.0);
+    if (HasFocus()) {
+        gc.SetBrush(*wxTRANSPARENT_BRUSH);
+        gc.SetPen(wxPen(BlueGrey500, 1, wxPENSTYLE_DOT));
+        gc.DrawRoundedRectangle(-2, cy - 11, 22, 22, 4.0);
+    }
+
+    dc.SetTextForeground(GetForegroundColour());
+    dc.SetFont(GetFont());
+    wxString text = GetLabelText();
+    int alignment = wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL;
+    if (wrapper) {
+        if (w != wrapper->width + 28) {
+            wrapper->WrapTo(GetLabelText(), w - 28);
+        }
+        text = wrapper->text;
+        if (wrapper->lineBreaks > 0) {
+            alignment = wxALIGN_LEFT | wxALIGN_TOP;
+        }
+    }
+    dc.DrawLabel(text, wxNullBitmap, wxRect(28, 0, w - 28, h), alignment, -1);
+
+    if (checked && CheckMark().IsOk()) {
+        gc.DrawBitmap(CheckMark(), 2, cy - 6, CheckMark().GetWidth(), CheckMark().GetHeight());
+    }
+}

@@ -1,0 +1,56 @@
+#include "ui/lang_selector.h"
+
+#include <utility>
+
+#include <wx/dc.h>
+
+#include "app/translate_manager.h"
+#include "ui/native_control.h"
+#include "ui/theme.h"
+
+LangSelector::LangSelector(wxWindow* parent, std::shared_ptr<TranslateManager> translateManager)
+    : wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+               wxDefaultValidator, "choice"),
+      translations(std::move(translateManager)) {
+    const auto [names, selected] = translations->LanguageChoices();
+    for (const auto& name : names) {
+        Append("  " + wxString(name));
+    }
+    SetSelection(static_cast<int>(selected));
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
+        if (event.GetSelection() >= 0) {
+            translations->SelectLanguage(static_cast<std::size_t>(event.GetSelection()));
+        }
+    });
+    for (const auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS}) {
+        Bind(type, [this](wxFocusEvent& event) {
+            Refresh();
+            event.Skip();
+        });
+    }
+    SetOwnPainting(this, [this](wxDC& dc, wxGraphicsContext&) { Paint(dc); });
+    dropArrow = GetImage("DropArrow");
+}
+
+LangSelector::~LangSelector() = default;
+
+void LangSelector::Paint(wxDC& dc) {
+    const wxSize size = GetClientSize();
+    const int w = size.GetWidth();
+    const int h = size.GetHeight();
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.SetPen(wxPen(GetBackgroundColour(), 0, wxPENSTYLE_TRANSPARENT));
+    dc.DrawRectangle(0, 0, w, h);
+    if (dropArrow.IsOk()) {
+        dc.DrawBitmap(dropArrow, w - 24, h / 2 - 4, true);
+    }
+    if (HasFocus()) {
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(BlueGrey500, 1, wxPENSTYLE_DOT));
+        dc.DrawRectangle(1, 1, w - 2, h - 2);
+    }
+    dc.SetTextForeground(GetForegroundColour());
+    dc.SetFont(GetFont());
+    dc.DrawLabel(GetStringSelection(), wxNullBitmap, wxRect(2, 0, w, h),
+                 wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL, -1);
+}

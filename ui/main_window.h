@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include <wx/event.h>
+#include <wx/frame.h>
+
+class ScreenManager;
+class TranslateManager;
+class WindowHeader;
+
+/// What a request to close the main window does.
+enum class CloseMode : int {
+    AskFirst = 0,    ///< ask the user
+    CloseAtOnce = 1, ///< close
+    Refuse = 2,      ///< refuse, showing nothing
+};
+
+/// What the window header shows (each screen carries one).
+enum class HeaderMode : int {
+    Welcome = 0, ///< language control and window buttons on white
+    Plain = 1,   ///< window buttons on white
+    Branded = 2, ///< logo, name, tag line and window buttons on BlueGrey50
+    Busy = 3,    ///< logo, name and tag line on BlueGrey50
+};
+
+/// A failure to show to the user, after which the window closes. The event's string is the
+/// text, shown verbatim; post it from any thread with wxQueueEvent.
+wxDECLARE_EVENT(EVT_SETUP_ERROR, wxCommandEvent);
+
+/// The program's one window: 800 × 600, borderless, the WindowHeader on top and the screen
+/// manager's container below it. Escape is a close request like the header's close button.
+class MainWindow : public wxFrame {
+public:
+    /// Builds the header, lets manager attach its screens and lays both out.
+    MainWindow(const wxString& title, ScreenManager& manager,
+               std::shared_ptr<TranslateManager> translations);
+    ~MainWindow() override;
+
+    void SetCloseMode(CloseMode mode);
+    CloseMode GetCloseMode() const { return closeMode; }
+    WindowHeader* GetHeader() const { return header; }
+
+private:
+    void OnClose(wxCloseEvent& event);
+    void OnSetupError(wxCommandEvent& event);
+
+    CloseMode closeMode = CloseMode::AskFirst;
+    WindowHeader* header = nullptr;
+};

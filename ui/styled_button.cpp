@@ -1,0 +1,175 @@
+#include "ui/styled_button.h"
+
+#include <wx/dcscreen.h>
+#include <wx/graphics.h>
+
+#include "ui/native_control.h"
+
+StyledButton::StyledButton(wxWindow* parent, const wxString& label)
+    : wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+               "button") {
+    // None of these lets the event reach the native button.
+    Bind(wxEVT_ENTER_WINDOW, &StyledButton::OnEnter, this);
+    Bind(wxEVT_LEAVE_WINDOW, &StyledButton::OnLeave, this);
+    Bind(wxEVT_LEFT_DOWN, &StyledButton::OnPress, this);
+    Bind(wxEVT_LEFT_UP, &StyledButton::OnRelease, this);
+    Bind(wxEVT_LEFT_DCLICK, &StyledButton::OnRelease, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &StyledButton::OnCaptureLost, this);
+    Bind(wxEVT_KEY_DOWN, &StyledButton::OnKeyDown, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        Refresh();
+        event.Skip();
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        Refresh();
+        event.Skip();
+    });
+    SetOwnPainting(this, [this](wxDC& dc, wxGraphicsContext& gc) { Paint(dc, gc); });
+}
+
+StyledButton::~StyledButton() = default;
+
+void StyledButton::SetStyle(const ButtonStyle& newStyle) {
+    style = newStyle;
+    SetBackgroundColour(style.button);
+    SetForegroundColour(style.label);
+}
+
+void StyledButton::SetWidthRule(int newMinWidth, int newInset) {
+    minWidth = newMinWidth;
+    inset = newInset;
+    InvalidateBestSize();
+}
+
+void StyledButton::SetCornerRadius(double radius) {
+    cornerRadius = radius;
+}
+
+wxColour StyledButton::BodyColour() const {
+    switch (state) {
+    case ButtonState::Pressed:
+        return style.buttonPress;
+    case ButtonState::Hover:
+        return style.buttonHover;
+    case ButtonState::Normal:
+        break;
+    }
+    return style.button;
+}
+
+wxColour StyledButton::LabelColour() const {
+    switch (state) {
+    case ButtonState::Pressed:
+        return style.labelPress;
+    case ButtonState::Hover:
+        return style.labelHover;
+    case ButtonState::Normal:
+        break;
+    }
+    return style.label;
+}
+
+wxSize StyledButton::DoGetBestSize() const {
+    wxScreenDC dc;
+    dc.SetFont(GetFont());
+    const int textWidth = dc.GetTextExtent(GetLabelText()).GetWidth();
+    const int width = textWidth < minWidth ? minWidth : textWidth + 2 * inset;
+    // The height is left to the size hints.
+    return wxSize(width, wxDefaultCoord);
+}
+
+void StyledButton::OnEnter(wxMouseEvent&) {
+    hovered = true;
+    state = ButtonState::Hover;
+    Refresh();
+}
+
+void StyledButton::OnLeave(wxMouseEvent&) {
+    hovered = false;
+    state = pressed ? ButtonState::Pressed : ButtonState::Normal;
+    Refresh();
+}
+
+void StyledButton::OnPress(wxMouseEvent&) {
+    HoldPointer(this);
+    pressed = true;
+    state = ButtonState::Pressed;
+    Refresh();
+}
+
+void StyledButton::OnRelease(wxMouseEvent&) {
+    ReleasePointer(this);
+    pressed = false;
+    state = hovered ? ButtonState::Hover : ButtonState::Normal;
+    Refresh();
+    // A release over the button clicks, wherever the press began.
+    if (hovered) {
+        Click();
+    }
+}
+
+void StyledButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    // Another window took the pointer: the press is over without a click.
+    pressed = false;
+    state = hovered ? ButtonState::Hover : ButtonState::Normal;
+    Refresh();
+}
+
+void StyledButton::OnKeyDown(wxKeyEvent& event) {
+    switch (event.GetKeyCode()) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_SPACE:
+    case WXK_NUMPAD_SPACE:
+        // Handled here so that the native button does not click a second time.
+        Click();
+        return;
+    default:
+        event.Skip();
+    }
+}
+
+void StyledButton::Click() {
+    wxCommandEvent click(wxEVT_BUTTON, 0);
+    click.SetEventObject(this);
+    click.ResumePropagation(wxEVENT_PROPAGATE_MAX);
+    ProcessWindowEvent(click);
+}
+
+void StyledButton::Paint(wxDC& dc, wxGraphicsContext& gc) {
+    const wxSize size = GetClientSize();
+    const int w = size.GetWidth();
+    const int h = size.GetHeight();
+    if (const wxWindow* parent = GetParent()) {
+        dc.SetBrush(wxBrush(parent->GetBackgroundColour()));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(0, 0, w, h);
+    }
+    dc.SetBrush(wxBrush(BodyColour()));
+    dc.SetPen(wxPen(BodyColour(), 0, wxPENSTYLE_TRANSPARENT));
+    dc.DrawRoundedRectangle(0, 0, w, h, cornerRadius);
+
+    const wxString text = GetLabelText();
+    gc.SetFont(GetFont(), LabelColour());
+    double textWidth = 0;
+    double textHeight = 0;
+    gc.GetTextExtent(text, &textWidth, &textHeight);
+    gc.DrawText(text, (w - textWidth) / 2, (h - textHeight) / 2);
+
+    if (HasFocus()) {
+        // The keyboard focus: a thin outline in the label colour, inside the body.
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(LabelColour(), 1, wxPENSTYLE_DOT));
+        dc.DrawRoundedRectangle(3, 3, w - 6, h - 6, cornerRadius);
+    }
+}
+
+StyledButton* CreatePrimaryButton(wxWindow* parent, const wxString& label) {
+    auto* button = new StyledButton(parent, label);
+    button->SetSizeHints(wxDefaultCoord, 48, wxDefaultCoord, 48);
+    button->SetWidthRule(180, 20);
+    button->SetFont(Font15Medium);
+    button->SetCornerRadius(2.0);
+    button->SetStyle(PrimaryButtonStyle);
+    return button;
+}

@@ -1,0 +1,169 @@
+#include "ui/window_header.h"
+
+#include <utility>
+
+#include <wx/bmpbuttn.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/translation.h>
+
+#include "app/label_registry.h"
+#include "ui/lang_selector.h"
+#include "ui/theme.h"
+
+void MakeDragThrough(wxWindow* control) {
+    const auto passOn = [](wxMouseEvent& event) {
+        event.Skip();
+        event.ResumePropagation(wxEVENT_PROPAGATE_MAX);
+    };
+    control->Bind(wxEVT_LEFT_DOWN, passOn);
+    control->Bind(wxEVT_LEFT_UP, passOn);
+    control->Bind(wxEVT_MOTION, passOn);
+}
+
+wxStaticText* CreateHeaderLabel(const wxString& text, wxWindow* parent, const wxColour& colour,
+                                const wxFont& font) {
+    auto* label =
+        new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    MakeDragThrough(label);
+    label->SetForegroundColour(colour);
+    label->SetFont(font);
+    return label;
+}
+
+wxBitmapButton* CreateImageButton(wxWindow* parent, const wxString& imageName,
+                                  std::function<void()> action) {
+    auto* button = new wxBitmapButton(parent, wxID_ANY, GetImage(imageName), wxDefaultPosition,
+                                      wxSize(32, 32), wxBORDER_NONE, wxDefaultValidator, "button");
+    button->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) {
+        const auto copy = action;
+        if (copy) {
+            copy();
+        }
+    });
+    return button;
+}
+
+MainWindowButtons::MainWindowButtons(wxWindow* parent, std::function<void()> onClose,
+                                     std::function<void()> onMinimise)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+              "panel"),
+      closeAction(std::move(onClose)), minimiseAction(std::move(onMinimise)) {
+    closeButton = CreateImageButton(this, "CloseBtn", closeAction);
+    minimiseButton = CreateImageButton(this, "MinimizeBtn", minimiseAction);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(minimiseButton, 0, 0, 0);
+    sizer->Add(closeButton, 0, 0, 0);
+    SetSizer(sizer);
+}
+
+MainWindowButtons::~MainWindowButtons() = default;
+
+void MainWindowButtons::SetButtonsBackground(const wxColour& colour) {
+    closeButton->SetBackgroundColour(colour);
+    minimiseButton->SetBackgroundColour(colour);
+}
+
+WindowHeader::WindowHeader(wxWindow* window, const ProductTexts& texts,
+                           std::shared_ptr<TranslateManager> translations)
+    : wxPanel(window, wxID_ANY, wxDefaultPosition, wxSize(wxDefaultCoord, 80),
+              wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
+      mainWindow(window) {
+    SetMinSize(wxSize(wxDefaultCoord, 80));
+    Bind(wxEVT_LEFT_DOWN, &WindowHeader::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &WindowHeader::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &WindowHeader::OnMotion, this);
+    // Another window took the pointer: the drag is over.
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+
+    logo = new wxStaticBitmap(this, wxID_ANY, GetImage("ProductLogoMini"), wxDefaultPosition,
+                              wxDefaultSize, 0, "staticBitmap");
+    MakeDragThrough(logo);
+    nameLabel = CreateHeaderLabel(texts.displayName, this, BlueGrey700, Font20Bold);
+    thesisLabel =
+        CreateHeaderLabel(wxGetTranslation(texts.thesis), this, BlueGrey400, Font13Medium);
+    LabelRegistry::AddLabel(thesisLabel, texts.thesis);
+
+    languageControl = new LangSelector(this, std::move(translations));
+    languageControl->SetBackgroundColour(BlueGrey50);
+    languageControl->SetForegroundColour(BlueGrey700);
+    languageControl->SetFont(Font10Bold);
+    languageControl->SetMinSize(wxSize(160, 32));
+
+    windowButtons = new MainWindowButtons(
+        this, [window] { window->Close(); },
+        [window] {
+            if (auto* frame = dynamic_cast<wxTopLevelWindow*>(window)) {
+                frame->Iconize();
+            }
+        });
+
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->AddSpacer(16);
+    sizer->Add(logo, 0, wxALIGN_CENTER_VERTICAL, 0);
+    sizer->AddSpacer(6);
+    sizer->Add(nameLabel, 0, wxALIGN_CENTER_VERTICAL, 0);
+    sizer->AddSpacer(12);
+    sizer->Add(thesisLabel, 0, wxALIGN_CENTER_VERTICAL, 0);
+    sizer->AddStretchSpacer(1);
+    sizer->Add(languageControl, 0, wxALIGN_TOP, 0);
+    sizer->AddSpacer(10);
+    sizer->Add(windowButtons, 0, wxALIGN_TOP, 0);
+    sizer->AddSpacer(0);
+    SetSizer(sizer);
+
+    ApplyMode(HeaderMode::Welcome);
+}
+
+WindowHeader::~WindowHeader() = default;
+
+void WindowHeader::SetMode(HeaderMode newMode) {
+    if (newMode == mode) {
+        return;
+    }
+    ApplyMode(newMode);
+}
+
+void WindowHeader::ApplyMode(HeaderMode newMode) {
+    mode = newMode;
+    const bool branded = mode == HeaderMode::Branded || mode == HeaderMode::Busy;
+    logo->Show(branded);
+    nameLabel->Show(branded);
+    thesisLabel->Show(branded);
+    languageControl->Show(mode == HeaderMode::Welcome);
+    windowButtons->Show(mode != HeaderMode::Busy);
+    const wxColour& background = branded ? BlueGrey50 : White;
+    if (GetBackgroundColour() != background) {
+        SetBackgroundColour(background);
+        windowButtons->SetButtonsBackground(GetBackgroundColour());
+    }
+    Layout();
+    Refresh();
+}
+
+void WindowHeader::OnLeftDown(wxMouseEvent& event) {
+    if (!HasCapture()) {
+        CaptureMouse();
+    }
+    const auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
+    dragStart = (source != nullptr ? source : this)->ClientToScreen(event.GetPosition());
+}
+
+void WindowHeader::OnLeftUp(wxMouseEvent&) {
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+}
+
+void WindowHeader::OnMotion(wxMouseEvent& event) {
+    if (!event.Dragging() || !HasCapture()) {
+        return;
+    }
+    const auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
+    const wxPoint pointer =
+        (source != nullptr ? source : this)->ClientToScreen(event.GetPosition());
+    const wxPoint delta = pointer - dragStart;
+    dragStart = pointer;
+    mainWindow->Move(mainWindow->GetPosition() + delta);
+}
