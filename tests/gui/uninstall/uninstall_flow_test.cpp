@@ -227,6 +227,22 @@ TEST(UninstallFlow, RemovalFailureIsShownAndEndsTheRunWithNothingAfterIt) {
     EXPECT_FALSE(run.client.GetContext()->IsUninstalled()) << "no folder removal scheduled";
 }
 
+TEST(UninstallFlow, RefusedConfigurationIsShownAndNothingIsRemoved) {
+    UninstallWindow run({L"/AppData=../outside"});
+    {
+        DialogAnswers error({wxID_OK});
+        user::Click(run.Manager().confirmation->uninstallButton);
+        EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
+        ASSERT_EQ(error.shown.size(), 1u);
+        EXPECT_EQ(error.shown[0].caption, "Error");
+        EXPECT_NE(error.shown[0].message.Find("AppData"), wxNOT_FOUND) << error.shown[0].message;
+        EXPECT_NE(error.shown[0].message.Find("../outside"), wxNOT_FOUND);
+    }
+    ExpectAllThere(run.product);
+    run.client.Finish();
+    EXPECT_FALSE(run.client.GetContext()->IsUninstalled()) << "no folder removal scheduled";
+}
+
 TEST(UninstallFlow, LanguageSwitchRetranslatesEveryScreen) {
     UninstallWindow run;
     UninstallerManager& flow = run.Manager();
