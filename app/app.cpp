@@ -10,6 +10,7 @@
 #include "app/single_instance.h"
 #include "app/translate_manager.h"
 #include "flow/client.h"
+#include "flow/installer_manager.h"
 #include "flow/process_exception.h"
 #include "flow/uninstaller_manager.h"
 #include "system/text.h"
@@ -19,12 +20,17 @@
 namespace {
 
 AppUninstaller appUninstaller;
+IClient* currentClient = &appUninstaller;
 int failureExitCode = 0;
 
 } // namespace
 
 IClient& GetClient() {
-    return appUninstaller;
+    return *currentClient;
+}
+
+void UseClient(IClient& programClient) {
+    currentClient = &programClient;
 }
 
 int FailureExitCode() {
@@ -84,8 +90,11 @@ MainWindow* OpenWindow(IClient& client, const ProductTexts& texts,
     translateManager->SetLanguageCodeListener(
         [&client](const std::wstring& code) { client.SetLanguage(code); });
     ApplyBrandingColours(BrandingDictionary);
-    // This build's client is the uninstaller's; the install flow is not part of it.
-    screenManager = std::make_shared<UninstallerManager>(texts, client);
+    if (client.GetKind() == ClientKind::Install) {
+        screenManager = std::make_shared<InstallerManager>(texts, client);
+    } else {
+        screenManager = std::make_shared<UninstallerManager>(texts, client);
+    }
     translateManager->SetLanguageChangedListener(
         [manager = std::weak_ptr<ScreenManager>(screenManager)] {
             if (const auto alive = manager.lock()) {

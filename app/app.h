@@ -12,8 +12,12 @@ class TranslateManager;
 class ScreenManager;
 struct ProductTexts;
 
-/// The program's one client, created during static initialisation.
+/// The program's one client: the uninstaller's, created during static initialisation, unless
+/// the program chose another with UseClient.
 IClient& GetClient();
+/// Makes programClient the program's client (another program built on this shell, such as the
+/// install demo); call before the toolkit starts. programClient must outlive the run.
+void UseClient(IClient& programClient);
 
 /// Start-up steps shared by both application objects: the single-instance check, the product
 /// texts, the system language and the client's Initialize (which does all the work of a

@@ -91,16 +91,27 @@ extern const BrandingTable BrandingDictionary;
 
 /// Display texts of the product, built once at start-up and copied to their consumers.
 struct ProductTexts {
+    /// The product's name as shown: window title, header, shortcut names ("DisplayName").
     std::wstring displayName;
+    /// A short line under the name ("Thesis"); may be empty.
     std::wstring thesis;
+    /// Title of the progress screen ("Uninstalling" or "Installation", by mode).
     std::wstring progressTitle;
+    /// Text of the end screen, by mode.
     std::wstring finishMessage;
+    /// Label of the end screen's button ("Close" or "Continue", by mode).
     std::wstring finishButton;
+    /// The product's description on the first screen ("Description").
     std::wstring description;
+    /// Feature lines "Info1", "Info2", ... up to the first missing number.
     std::vector<std::wstring> infoLines;
+    /// Text, address and link label of the bottom line ("BottomDesc", "BottomUrl",
+    /// "BottomLink"); empty when the brand has none.
     std::wstring bottomDesc;
     std::wstring bottomUrl;
     std::wstring bottomLink;
+    /// Address and label of the optional offer link on the first screen ("FrontOptionUrl",
+    /// "FrontOptionLink"); empty when the brand has none.
     std::wstring frontOptionUrl;
     std::wstring frontOptionLink;
 };

@@ -81,8 +81,9 @@ foreach(row IN LISTS PELLAMOR_IMAGES)
         DEPENDS ${resources_source}/images/${drawing}.svg
         COMMENT "Drawing the image ${name}"
         VERBATIM)
-    string(TOUPPER ${name} upper)
-    list(APPEND embedded RCDATA ${upper} ${png})
+    # As written in the table: the resource compiler takes an upper-case CHECKBOX for its
+    # keyword, and names compare without regard to case anyway.
+    list(APPEND embedded RCDATA ${name} ${png})
     list(APPEND resource_files ${png})
 endforeach()
 

@@ -40,9 +40,14 @@ if(NOT PELLAMOR_WX_CONFIG)
     endif()
 endif()
 
-execute_process(COMMAND ${PELLAMOR_WX_CONFIG} --cxxflags
+# wx-config is a shell script; on a Windows host (MSYS2) it runs through sh.
+set(wx_config ${PELLAMOR_WX_CONFIG})
+if(CMAKE_HOST_WIN32)
+    set(wx_config sh ${PELLAMOR_WX_CONFIG})
+endif()
+execute_process(COMMAND ${wx_config} --cxxflags
     OUTPUT_VARIABLE wx_cxxflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${PELLAMOR_WX_CONFIG} --libs base,core,net,webview
+execute_process(COMMAND ${wx_config} --libs base,core,net,webview
     OUTPUT_VARIABLE wx_libs OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 separate_arguments(wx_cxxflags UNIX_COMMAND "${wx_cxxflags}")
 separate_arguments(wx_libs UNIX_COMMAND "${wx_libs}")
@@ -62,4 +67,10 @@ foreach(flag IN LISTS wx_cxxflags)
     endif()
 endforeach()
 target_link_libraries(pellamor_wx INTERFACE ${wx_libs})
+if(PELLAMOR_REPRODUCIBLE)
+    # The toolkit's headers name their files in assertions: not the cache folder they sit in.
+    execute_process(COMMAND ${wx_config} --prefix
+        OUTPUT_VARIABLE wx_prefix OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    target_compile_options(pellamor_wx INTERFACE -ffile-prefix-map=${wx_prefix}=/wx)
+endif()
 message(STATUS "wxWidgets: ${PELLAMOR_WX_CONFIG}")

@@ -4,9 +4,9 @@
 
 #include "app/command_line.h"
 #include "app/languages.h"
-#include "flow/platform.h"
 #include "flow/uninstall_steps.h"
 #include "net/http.h"
+#include "system/platform.h"
 #include "system/process.h"
 
 namespace {
@@ -32,7 +32,14 @@ void Client::SetRestartStarter(RestartStarter starter) {
 bool Client::Initialize(const std::vector<std::wstring>& arguments,
                         const std::wstring& languageCode, const ProductTexts& texts) {
     options = std::make_shared<ConfigDictionary>();
-    ParseCommandLine(arguments, *options);
+    // Element 0 is the program's path, never an option: natively it starts with "/" and would
+    // otherwise become an option that an elevated restart carries along. An empty stand-in
+    // keeps the indexes of the positional arguments.
+    std::vector<std::wstring> parsed = arguments;
+    if (!parsed.empty()) {
+        parsed[0].clear();
+    }
+    ParseCommandLine(parsed, *options);
     // The removal empties the folder of this path and schedules that folder's removal, so it
     // comes from the operating system: neither argv[0] nor a "/0=" option may choose it.
     options->Set(L"0", ownPathSource());

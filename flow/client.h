@@ -8,7 +8,9 @@
 #include "app/config.h"
 #include "app/languages.h"
 #include "flow/context.h"
+#include "flow/install_settings.h"
 #include "flow/launch_control.h"
+#include "flow/offer_list.h"
 #include "flow/task_list.h"
 
 /// Which flow a client drives.
@@ -34,11 +36,11 @@ public:
     /// The launch control, empty before Initialize.
     virtual std::shared_ptr<ILaunchControl> GetLaunchControl() = 0;
     /// The install settings; empty for the uninstaller.
-    virtual std::shared_ptr<void> GetSettings() = 0;
+    virtual std::shared_ptr<InstallSettings> GetSettings() = 0;
     /// The configured language and the catalog languages.
     virtual LanguageSelection GetLanguage() = 0;
     /// The offer list; empty for the uninstaller.
-    virtual std::shared_ptr<void> GetOffers() = 0;
+    virtual std::shared_ptr<OfferList> GetOffers() = 0;
     /// Whether the work needs an elevated restart (neither "noadmin" nor administrator).
     virtual bool NeedsElevation() const = 0;
     /// Stores the language in use as "lang".
@@ -60,9 +62,9 @@ public:
     ClientKind GetKind() const override { return kind; }
     ProcessFunction GetProcess() override;
     std::shared_ptr<ILaunchControl> GetLaunchControl() override { return launchControl; }
-    std::shared_ptr<void> GetSettings() override { return settings; }
+    std::shared_ptr<InstallSettings> GetSettings() override { return settings; }
     LanguageSelection GetLanguage() override;
-    std::shared_ptr<void> GetOffers() override { return offers; }
+    std::shared_ptr<OfferList> GetOffers() override { return offers; }
     bool NeedsElevation() const override { return !noAdmin && !isAdmin; }
     void SetLanguage(const std::wstring& code) override;
 
@@ -82,20 +84,33 @@ public:
     void SetRestartStarter(RestartStarter starter);
 
 protected:
+    /// Install or uninstall; fixed at construction.
     ClientKind kind;
+    /// The client's name, appended to SystemName in the HTTP user agent ("Uninstaller").
     std::wstring name;
+    /// The "noadmin" flag: skip the administrator check and never count as elevated.
     bool noAdmin = false;
+    /// The administrator check's answer (false with "noadmin").
     bool isAdmin = false;
+    /// The command-line options, with "0" replaced by the system's own path.
     std::shared_ptr<ConfigDictionary> options;
+    /// The run's context, created by Initialize.
     std::shared_ptr<Context> context;
+    /// The steps Prepare adds; run by the process function.
     TaskList tasks;
+    /// The product's process and the elevated restart, created by Initialize.
     std::shared_ptr<LaunchControl> launchControl;
-    std::shared_ptr<void> settings;
-    std::shared_ptr<void> offers;
+    /// The install flow's settings; empty for the uninstaller.
+    std::shared_ptr<InstallSettings> settings;
+    /// The install flow's offers; empty for the uninstaller.
+    std::shared_ptr<OfferList> offers;
 
 private:
+    /// The layered configuration: own writable layer, options, built-in table.
     std::shared_ptr<Config> config;
+    /// Where the own path comes from (the operating system unless a test replaces it).
     std::function<std::wstring()> ownPathSource;
+    /// How Finish starts the elevated restart.
     RestartStarter restartStarter;
 };
 

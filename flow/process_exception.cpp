@@ -1,7 +1,7 @@
 #include "flow/process_exception.h"
 
-#include "flow/platform.h"
 #include "system/directory.h"
+#include "system/platform.h"
 #include "system/text.h"
 
 std::wstring DescribeFailure(const std::exception& failure) {

@@ -35,13 +35,11 @@ class value : public std::variant<std::nullptr_t, std::wstring, object, array, d
 public:
     using base = std::variant<std::nullptr_t, std::wstring, object, array, double, bool>;
 
-    /// null
+    /// A null value (written as `null`), also the default.
     value() noexcept : base(nullptr) {}
-    /// null
     value(std::nullptr_t) noexcept : base(nullptr) {}
-    /// string
+    /// A string, written with JSON escapes.
     value(std::wstring text) : base(std::in_place_index<1>, std::move(text)) {}
-    /// string
     value(const wchar_t* text) : base(std::in_place_index<1>, text) {}
     /// object; when a key repeats, the first member wins
     value(object members) : base(std::in_place_index<2>, std::move(members)) {}

@@ -8,32 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
-build=build/bench-installer
-log "building installer_bench (Release)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLAMOR_BUILD_UNINSTALLER=OFF \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build "$build" --target installer_bench >/dev/null
-bench=$build/tests/support/installer/installer_bench
+log "building installer_bench (release)"
+build_release installer_bench
+bench=$(release_dir)/tests/support/installer/installer_bench
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# Best wall time of three runs of a command, in seconds.
-best_of_3() {
-    local best="" t0 t1 t
-    for _ in 1 2 3; do
-        t0=$(date +%s.%N)
-        "$@" >/dev/null
-        t1=$(date +%s.%N)
-        t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
-        if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then
-            best=$t
-        fi
-    done
-    echo "$best"
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 log "writing a 512 MiB file"
 big=$work/big.bin
@@ -42,12 +22,12 @@ cat "$big" >/dev/null
 ours=$($bench sha1 "$big")
 theirs=$(sha1sum "$big" | cut -c1-40)
 [ "$ours" = "${theirs^^}" ] || { echo "digest mismatch: $ours vs $theirs" >&2; exit 1; }
-t_ours=$(best_of_3 "$bench" sha1 "$big")
-t_sum=$(best_of_3 sha1sum "$big")
-t_ssl=$(best_of_3 openssl dgst -sha1 "$big")
+t_ours=$(best_of 3 : "$bench" sha1 "$big")
+t_sum=$(best_of 3 : sha1sum "$big")
+t_ssl=$(best_of 3 : openssl dgst -sha1 "$big")
 echo "sha1 rounds: $($bench rounds)"
-echo "sha1 512 MiB: $t_ours s vs sha1sum $t_sum s = $(ratio "$t_ours" "$t_sum")x"
-echo "sha1 512 MiB: $t_ours s vs openssl dgst -sha1 $t_ssl s = $(ratio "$t_ours" "$t_ssl")x"
+print_ratio "sha1 512 MiB" "$t_ours" "sha1sum" "$t_sum"
+print_ratio "sha1 512 MiB" "$t_ours" "openssl dgst -sha1" "$t_ssl"
 rm -f "$big"
 
 log "writing a package tree of 20,000 files, 50 of them INF candidates"
@@ -78,6 +58,6 @@ digest=$(sha1sum "$last" | cut -c1-40)
 found=$($bench find "$tree" "$digest")
 [ "$found" = "$last" ] || { echo "search found '$found', expected '$last'" >&2; exit 1; }
 find "$tree" -type f >/dev/null
-t_find=$(best_of_3 "$bench" find "$tree" "$digest")
-t_ref=$(best_of_3 sh -c "find '$tree' -type f -name '*.inf' -exec sha1sum {} +")
-echo "INF search 20,000 files / 50 candidates: $t_find s vs find + sha1sum $t_ref s = $(ratio "$t_find" "$t_ref")x"
+t_find=$(best_of 3 : "$bench" find "$tree" "$digest")
+t_ref=$(best_of 3 : sh -c "find '$tree' -type f -name '*.inf' -exec sha1sum {} +")
+print_ratio "INF search 20,000 files / 50 candidates" "$t_find" "find + sha1sum" "$t_ref"

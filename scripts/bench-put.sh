@@ -4,10 +4,10 @@
 # included, measured in the same run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 count=${1:-200}
-build=build/bench
-cmake --preset linux -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target net_put_bench >/dev/null
+build_release net_put_bench
+build=$(release_dir)
 
 server_dir=$(mktemp -d)
 trap 'python3 tests/support/net/http_server.py stop "$server_dir"; rm -rf "$server_dir"' EXIT
@@ -30,6 +30,4 @@ times.sort()
 print("%.6f" % times[len(times) // 2])
 PY
 )
-python3 -c "
-ours, theirs = float('$ours'), float('$theirs')
-print('put exchange (median of $count): %.6f s vs curl -X PUT %.6f s = %.3fx' % (ours, theirs, ours / theirs))"
+print_ratio "put exchange (median of $count)" "$ours" "curl -X PUT" "$theirs"

@@ -10,11 +10,10 @@ cd "$(dirname "$0")/.."
 
 files=${1:-10000}
 bash scripts/install-deps.sh
-log "building a native release build"
-cmake --preset linux -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench --target PellamorUninstaller pellamor_registry_tool >/dev/null
-program=$PWD/build/bench/app/PellamorUninstaller
-tool=$PWD/build/bench/tests/integration/uninstall/pellamor_registry_tool
+log "building the release build"
+build_release PellamorUninstaller pellamor_system_tool
+program=$(release_dir)/app/PellamorUninstaller
+tool=$(release_dir)/tests/support/system/pellamor_system_tool
 
 work=$(mktemp -d /tmp/pellamor-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -23,33 +22,20 @@ export XDG_DATA_HOME=$HOME/.local/share XDG_CONFIG_HOME=$HOME/.config
 export XDG_CACHE_HOME=$HOME/.cache XDG_DESKTOP_DIR=$HOME/Desktop
 export PELLAMOR_MACHINE_ROOT=$work/machine
 
-# files spread over folders of 100, two levels deep, small contents.
-seed_tree() {
-    python3 - "$1" "$files" <<'EOF'
-import os, sys
-root, count = sys.argv[1], int(sys.argv[2])
-for i in range(count):
-    folder = os.path.join(root, "pkg%02d" % (i // 1000), "set%02d" % (i // 100 % 10))
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "file%05d.bin" % i), "wb") as f:
-        f.write(b"x" * (i % 512))
-EOF
-}
-
 install=$HOME/.local/opt/Pellamor
 reference=$work/reference
 log "seeding two trees of $files files"
-seed_tree "$install"
-seed_tree "$reference"
+make_tree "$install" "$files"
+make_tree "$reference" "$files"
 cp "$program" "$install/PellamorUninstaller"
 for folder in "$XDG_DATA_HOME/Olvaren/Pellamor" "$XDG_CONFIG_HOME/Olvaren/Pellamor" \
     "$XDG_DATA_HOME/Temp/Pellamor" "$XDG_DATA_HOME/applications/Pellamor" "$XDG_DESKTOP_DIR"; do
     mkdir -p "$folder"
     printf 'x\n' >"$folder/state.dat"
 done
-"$tool" set 'SOFTWARE\Olvaren\Pellamor' version 3.4.0
-"$tool" set 'SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Pellamor' DisplayName Pellamor
-"$tool" set 'SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Pellamor x
+"$tool" seed-string HKCU 'SOFTWARE\Olvaren\Pellamor' version 3.4.0
+"$tool" seed-string HKCU 'SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Pellamor' DisplayName Pellamor
+"$tool" seed-string HKCU 'SOFTWARE\Microsoft\Windows\CurrentVersion\Run' Pellamor x
 sync
 
 measure() { # output file, command...
@@ -71,9 +57,7 @@ left=$( (find "$install" -mindepth 1 2>/dev/null || true) | wc -l)
 [ "$left" -le 1 ] || { echo "the uninstaller left $left entries" >&2; exit 1; }
 u=$(wall "$work/uninstall.time")
 r=$(wall "$work/rm.time")
-ratio=$(awk -v a="$u" -v b="$r" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
-um=$(peak "$work/uninstall.time")
-rm_kb=$(peak "$work/rm.time")
+print_ratio "uninstall $((files / 1000))k files" "$u" "rm -rf" "$r"
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-echo "removal $((files / 1000))k files: $u s vs rm -rf $r s = ${ratio}x; peak memory" \
-    "$(mib "$um") MiB (rm -rf $(mib "$rm_kb") MiB)"
+echo "peak memory: $(mib "$(peak "$work/uninstall.time")") MiB vs rm -rf" \
+    "$(mib "$(peak "$work/rm.time")") MiB"

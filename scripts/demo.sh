@@ -30,36 +30,16 @@ esac
 
 bash scripts/install-deps.sh
 work=$(mktemp -d /tmp/pellamor-demo-XXXXXX)
-receiver_pid=""
 cleanup() {
-    [ -z "$receiver_pid" ] || kill "$receiver_pid" 2>/dev/null || true
+    python3 tests/support/net/http_server.py stop "$work/receiver" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A one-shot receiver for the report: records the request line, headers and body of a PUT.
-cat >"$work/receiver.py" <<'EOF'
-import http.server, sys
-class Handler(http.server.BaseHTTPRequestHandler):
-    def do_PUT(self):
-        body = self.rfile.read(int(self.headers.get("Content-Length") or 0))
-        with open(sys.argv[1], "w") as f:
-            f.write(self.requestline + "\n" + str(self.headers) + body.decode("utf-8", "replace") + "\n")
-        self.send_response(204)
-        self.send_header("Content-Length", "0")
-        self.end_headers()
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
-with open(sys.argv[2] + ".tmp", "w") as f:
-    f.write(str(server.server_address[1]))
-import os; os.replace(sys.argv[2] + ".tmp", sys.argv[2])
-server.serve_forever()
-EOF
-python3 "$work/receiver.py" "$work/request.txt" "$work/port" </dev/null >/dev/null 2>&1 &
-receiver_pid=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
-report="http://127.0.0.1:$(cat "$work/port")/v1/installations/demo-4711/events"
+# The report receiver is the test suite's HTTP server: it records each request (line,
+# headers, body) under the first part of its path and answers with the status asked for.
+python3 tests/support/net/http_server.py start "$work/receiver" 2>/dev/null
+report="http://127.0.0.1:$(cat "$work/receiver/port")/demo-4711/status/204"
 
 product_key='SOFTWARE\Olvaren\Pellamor'
 uninstall_key='SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Pellamor'
@@ -69,9 +49,9 @@ shortcut='Olvaren Pellamor.lnk'
 if [ "$mode" = native ]; then
     log "building the uninstaller (native)"
     cmake --preset linux >/dev/null
-    cmake --build --preset linux --target PellamorUninstaller pellamor_registry_tool >/dev/null
+    cmake --build --preset linux --target PellamorUninstaller pellamor_system_tool >/dev/null
     program=build/linux/app/PellamorUninstaller
-    tool=$PWD/build/linux/tests/integration/uninstall/pellamor_registry_tool
+    tool=$PWD/build/linux/tests/support/system/pellamor_system_tool
     # Everything the program sees of the user and the machine lives in the sandbox.
     sandbox=$work/sandbox
     export HOME=$sandbox/home
@@ -85,9 +65,9 @@ if [ "$mode" = native ]; then
     programs=$XDG_DATA_HOME/applications
     startup=$XDG_CONFIG_HOME/autostart
     exe=PellamorUninstaller
-    reg_set() { "$tool" set "$1" "$2" "$3"; }
-    reg_get() { "$tool" get "$1" "$2" 2>/dev/null; }
-    reg_has() { "$tool" has "$1"; }
+    reg_set() { "$tool" seed-string HKCU "$1" "$2" "$3"; }
+    reg_get() { "$tool" get HKCU "$1" "$2" 2>/dev/null; }
+    reg_has() { "$tool" has HKCU "$1"; }
     run_uninstaller() { (cd "$install" && "./$exe" /silent); }
     if [ "$window" = yes ]; then
         export XDG_RUNTIME_DIR=$sandbox/run
@@ -237,8 +217,18 @@ echo "== after"
 inventory
 echo
 echo "== what the report receiver got"
-if [ -s "$work/request.txt" ]; then
-    sed 's/^/  /' "$work/request.txt"
+if [ -s "$work/receiver/demo-4711.log" ]; then
+    # "H name: value" header lines, "B <hex>" the body, "." the end of a request.
+    python3 - "$work/receiver/demo-4711.log" <<'PY'
+import sys
+for line in open(sys.argv[1], encoding="utf-8").read().splitlines():
+    if line.startswith("H "):
+        print("  " + line[2:])
+    elif line.startswith("B "):
+        print("  " + bytes.fromhex(line[2:]).decode("utf-8", "replace"))
+    elif line != ".":
+        print("  " + line)
+PY
 else
     echo "  (no request)"
 fi

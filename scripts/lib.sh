@@ -24,10 +24,61 @@ wine_version() { dpkg-query -W -f='${Version}' wine64 2>/dev/null || echo none; 
 # The Wine prefix the tests and the demo use, keyed by the Wine version.
 wine_prefix() { echo "$PELLAMOR_CACHE/wine-$(wine_version)/prefix"; }
 
+# PELLAMOR_WINEPREFIX replaces the project's prefix for one run (a throwaway copy).
 wine_env() {
     export WINEPREFIX
-    WINEPREFIX=$(wine_prefix)
+    WINEPREFIX=${PELLAMOR_WINEPREFIX:-$(wine_prefix)}
     export WINEARCH=win64 WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     unset DISPLAY
+}
+
+# ---- benchmarks ----
+# Every benchmark builds with the linux-release preset and prints its result with print_ratio.
+
+# The linux-release build with the given targets; prints nothing.
+build_release() {
+    (cd "$PELLAMOR_ROOT" && cmake --preset linux-release >/dev/null &&
+        cmake --build --preset linux-release --target "$@" >/dev/null)
+}
+release_dir() { echo "$PELLAMOR_ROOT/build/linux-release"; }
+
+now() { date +%s.%N; }
+
+# Best wall time in seconds of N runs of a command (output discarded); PREPARE (a command,
+# ":" for none) runs before each run, outside the measured time.
+#   best_of N PREPARE COMMAND [ARGUMENT...]
+best_of() {
+    local runs=$1 prepare=$2 best="" start t
+    shift 2
+    for _ in $(seq "$runs"); do
+        $prepare
+        start=$(now)
+        "$@" >/dev/null 2>&1
+        t=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.6f", b - a }')
+        best=$(awk -v a="$t" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
+    done
+    echo "$best"
+}
+
+# One result line: "WORK: X s vs REFERENCE Y s = R x".
+#   print_ratio WORK SECONDS REFERENCE SECONDS
+print_ratio() {
+    awk -v w="$1" -v x="$2" -v r="$3" -v y="$4" \
+        'BEGIN { printf "%s: %.3f s vs %s %.3f s = %.2fx\n", w, x, r, y, (y > 0 ? x / y : 0) }'
+}
+
+# A tree of FILES small files (sizes 0..511 bytes) in folders of 100, two levels deep: the
+# installation the removal benchmarks remove.
+#   make_tree FOLDER FILES
+make_tree() {
+    python3 - "$1" "$2" <<'PY'
+import os, sys
+root, count = sys.argv[1], int(sys.argv[2])
+for i in range(count):
+    folder = os.path.join(root, "pkg%02d" % (i // 1000), "set%02d" % (i // 100 % 10))
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "file%05d.bin" % i), "wb") as f:
+        f.write(b"x" * (i % 512))
+PY
 }

@@ -1,18 +1,40 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration and runs every test: formatting, native
 # (GCC), AddressSanitizer + UndefinedBehaviorSanitizer, ThreadSanitizer, libFuzzer targets, the
-# Windows x64 build under wine64, and the Windows release build (compiled and linked only).
-# Ends with one line "N passed, N failed" over all test runs.
+# Windows x64 build under wine64 (tests and the silent demo), and the release: the two shipped
+# executables built, checked, signed and verified (scripts/release.sh), built a second time and
+# compared byte for byte, and the released Installer.exe run under wine64 with its pipe peer.
+# Prints each stage's time; ends with one line "N passed, N failed" over all test runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
+# Stage clock: each stage's wall time is printed when the next one starts, and all of them at
+# the end, so that the log shows where a run's time goes.
+stage_names=()
+stage_times=()
+stage_name=""
+start=$(date +%s)
+stage_start=$start
+step() {
+    local now
+    now=$(date +%s)
+    if [ -n "$stage_name" ]; then
+        stage_names+=("$stage_name")
+        stage_times+=($((now - stage_start)))
+        log "$stage_name took $((now - stage_start)) s"
+    fi
+    stage_name=$1
+    stage_start=$now
+    [ "$1" = done ] || log "$1 (at $((now - start)) s)"
+}
+
+step "packages"
 bash scripts/install-deps.sh || exit 1
 
 passed=0
 failed=0
 failures=()
-start=$(date +%s)
 
 # Runs one CTest preset and adds its counts to the totals.
 run_ctest() {
@@ -54,61 +76,162 @@ build() {
     return 1
 }
 
-step() {
-    log "$1 ($(($(date +%s) - start)) s)"
+# Counts one check: pass when the command succeeds.
+check() {
+    local name=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        failures+=("$name")
+    fi
 }
 
-# wxWidgets for Windows takes long to build the first time (cached afterwards): build it in
-# the background while the native configurations build and test.
-step "wxMSW (background, log in build/wxmsw.log)"
+# wxWidgets for Windows takes long to build the first time (cached afterwards). It builds in
+# the background, x86_64 first: the x64 build and its Wine tests need only that one, the
+# release only the i686 one. Each architecture's exit code lands in build/wxmsw-<arch>.rc.
 mkdir -p build
-bash scripts/build-wxmsw.sh >build/wxmsw.log 2>&1 &
+rm -f build/wxmsw-*.rc build/wxmsw-*.time
+(
+    for arch in x86_64 i686; do
+        t0=$(date +%s)
+        bash scripts/build-wxmsw.sh "$arch" >"build/wxmsw-$arch.log" 2>&1
+        rc=$?
+        echo "$(($(date +%s) - t0)) s (from $((t0 - start)) s)" >"build/wxmsw-$arch.time"
+        echo $rc >"build/wxmsw-$arch.rc"
+    done
+) &
 wxmsw_pid=$!
+trap 'kill "$wxmsw_pid" 2>/dev/null || true' EXIT
 
-step "formatting"
-if bash scripts/format.sh --check; then
-    passed=$((passed + 1))
-else
-    failed=$((failed + 1))
-    failures+=("clang-format: files not formatted (run scripts/format.sh)")
-fi
+toolkit_ready() { [ -f "build/wxmsw-$1.rc" ]; }
+# Waits for one architecture's toolkit; false (and counted) when its build failed.
+wait_toolkit() {
+    while ! toolkit_ready "$1"; do
+        kill -0 "$wxmsw_pid" 2>/dev/null || break
+        sleep 5
+    done
+    if [ "$(cat "build/wxmsw-$1.rc" 2>/dev/null)" != 0 ]; then
+        failed=$((failed + 1))
+        failures+=("wxMSW $1 build failed (see build/wxmsw-$1.log)")
+        return 1
+    fi
+}
 
-for preset in linux linux-asan linux-tsan; do
-    step "$preset"
-    build "$preset" && run_ctest "$preset"
-done
-
-step "linux-fuzz"
-build linux-fuzz && run_ctest linux-fuzz
-
-step "waiting for wxMSW"
-if ! wait "$wxmsw_pid"; then
-    failed=$((failed + 1))
-    failures+=("wxMSW build failed (see build/wxmsw.log)")
-fi
-
-step "windows-x64 (tests under wine64)"
-if build windows-x64; then
+wine_started=""
+# One wineserver (and Wine's services) for all Wine runs, detached from our stdio.
+start_wine() {
+    [ "$wine_started" != failed ] || return 1
+    [ -z "$wine_started" ] || return 0
+    local prefix
     prefix=$(bash scripts/wine-prefix.sh) || prefix=""
     if [ -z "$prefix" ]; then
         failed=$((failed + 1))
         failures+=("wine prefix could not be created")
-    else
-        wine_env
-        # Keep one wineserver (and Wine's services) running for all tests, detached from our stdio.
-        "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
-        "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
-        timeout 120 "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
-        trap '"$WINESERVER" -k </dev/null >/dev/null 2>&1 || true' EXIT
-        run_ctest windows-x64
-        "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+        wine_started=failed
+        return 1
     fi
-fi
+    wine_env
+    log "Wine: $("$WINE64" --version 2>/dev/null </dev/null) (package $(wine_version))"
+    "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+    timeout 120 "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    trap '"$WINESERVER" -k </dev/null >/dev/null 2>&1 || true; kill "$wxmsw_pid" 2>/dev/null || true' EXIT
+    wine_started=1
+}
 
-step "windows-release (i686 uninstaller, x86_64 driver installer)"
-build windows-release && passed=$((passed + 1))
+stage_format() {
+    step "formatting"
+    check "clang-format: files not formatted (run scripts/format.sh)" bash scripts/format.sh --check
+}
+
+stage_fuzz() {
+    step "linux-fuzz"
+    build linux-fuzz && run_ctest linux-fuzz
+}
+
+demo_wine() { bash scripts/demo.sh --wine >build/demo-wine.log 2>&1; }
+
+windows_x64_built=""
+stage_windows_x64() {
+    step "waiting for wxMSW x86_64"
+    wait_toolkit x86_64 || return 0
+    step "windows-x64 (tests under wine64)"
+    build windows-x64 || return 0
+    windows_x64_built=1
+    start_wine || return 0
+    run_ctest windows-x64
+    step "silent uninstall demo under wine64"
+    check "demo.sh --wine failed (see build/demo-wine.log)" demo_wine
+}
+
+# Builds the release a second time in another folder, without the compiler cache, and compares
+# the unsigned executables with those of the first build.
+release_again() {
+    local again=build/windows-release-again
+    rm -rf "$again"
+    CCACHE_DISABLE=1 bash scripts/release.sh --build-dir "$again" --out "$again/dist" \
+        >build/release-again.log 2>&1 || { echo "second release build failed" >&2; return 1; }
+    local program
+    for program in PellamorUninstaller.exe Installer.exe; do
+        cmp "build/windows-release/unsigned/$program" "$again/unsigned/$program" || return 1
+    done
+    echo "both unsigned executables are byte-identical in the two builds"
+}
+
+# The released Installer.exe, served by the Windows pipe peer of the x64 build: a request for a
+# digest that no INF has gives the report of result 100 and exit code 0.
+release_installer_under_wine() {
+    local peer=build/windows-x64/tests/support/installer/installer_pipe_peer.exe
+    bash scripts/wine-run.sh "$peer" "$PWD/dist/Installer.exe" 'tempDir=C:\windows\inf' \
+        hardwareId=X infPath=a.inf infSha1=0000000000000000000000000000000000000000 \
+        >build/release-installer.log 2>&1
+    tr -d '\r' <build/release-installer.log
+    tr -d '\r' <build/release-installer.log |
+        grep -qz 'systemErrorCode=0.errorCode=100.needRebootAfterDriversInstall=0.exit code 0'
+}
+
+# The shipped files: built, checked, signed and verified by release.sh; built again and compared;
+# Installer.exe of the release run under wine64 with its pipe peer.
+stage_release() {
+    step "waiting for wxMSW i686"
+    wait_toolkit i686 || return 0
+    step "release (build, check, sign, verify)"
+    check "release.sh failed" bash scripts/release.sh
+    step "release reproducibility (second build in another folder)"
+    check "release not reproducible (see build/release-again.log)" release_again
+    if [ -n "$windows_x64_built" ] && [ -f dist/Installer.exe ] && start_wine; then
+        step "release Installer.exe under wine64 with its pipe peer"
+        check "release Installer.exe did not answer its pipe peer as expected" \
+            release_installer_under_wine
+    fi
+}
+
+stage_format
+for preset in linux linux-asan linux-tsan; do
+    step "$preset"
+    build "$preset" && run_ctest "$preset"
+done
+# The fuzzers wait for nothing: they fill the time until the x86_64 toolkit is ready.
+if toolkit_ready x86_64; then
+    stage_windows_x64
+    stage_fuzz
+else
+    stage_fuzz
+    stage_windows_x64
+fi
+stage_release
+[ "$wine_started" != 1 ] || "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
 
 step "done"
+echo "stage times:"
+for i in "${!stage_names[@]}"; do
+    printf '  %6d s  %s\n' "${stage_times[$i]}" "${stage_names[$i]}"
+done
+for arch in x86_64 i686; do
+    echo "  background: wxMSW $arch $(cat "build/wxmsw-$arch.time" 2>/dev/null || echo '(not run)')"
+done
 for f in "${failures[@]}"; do
     echo "FAILED: $f"
 done

@@ -51,9 +51,9 @@ public:
     /// path that is empty or has an empty part, which would name a key above the intended one.
     bool DeleteTree();
 
-    /// The root.
+    /// Which hive the key lives in (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT).
     RegistryRoot GetRoot() const { return root; }
-    /// The path below the root.
+    /// The key's path below its hive, parts joined by backslashes.
     const std::wstring& GetSubkey() const { return subkey; }
     /// Whether the 64-bit view is used.
     bool IsView64() const { return view64; }

@@ -77,6 +77,12 @@ BrowserOpener SetBrowserOpener(BrowserOpener opener) {
     return std::exchange(CurrentOpener(), std::move(opener));
 }
 
+void OpenInBrowser(const std::wstring& url) {
+    if (CurrentOpener()) {
+        CurrentOpener()(url);
+    }
+}
+
 bool IsWebAddress(const std::wstring& url) {
     const wxString lower = wxString(url).Lower();
     return lower.StartsWith("https://") || lower.StartsWith("http://");

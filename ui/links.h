@@ -30,5 +30,7 @@ using BrowserOpener = std::function<void(const std::wstring& url)>;
 /// Replaces the opener (tests); returns the previous one.
 BrowserOpener SetBrowserOpener(BrowserOpener opener);
 
+/// Hands url to the current opener (the default browser unless a test replaced it).
+void OpenInBrowser(const std::wstring& url);
 /// Whether url is a web address that may be handed to the browser.
 bool IsWebAddress(const std::wstring& url);

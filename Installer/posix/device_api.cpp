@@ -2,6 +2,7 @@
 // the hardware and compatible IDs Windows gives such devices. Every device counts as present;
 // the driver calls fail with kNotSupported.
 #include "Installer/device_api.h"
+#include "Installer/posix/owners.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,13 +42,12 @@ std::string Hex(unsigned long value, int digits) {
 
 std::vector<std::string> SortedEntries(const std::string& folder) {
     std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
+    if (const UniqueDir dir(opendir(folder.c_str())); dir.Valid()) {
+        while (const dirent* entry = readdir(dir.Get())) {
             if (entry->d_name[0] != '.') {
                 names.emplace_back(entry->d_name);
             }
         }
-        closedir(dir);
     }
     std::sort(names.begin(), names.end());
     return names;

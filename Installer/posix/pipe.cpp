@@ -6,6 +6,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <utility>
+
+#include "Installer/posix/owners.h"
 #include "Installer/posix/pipe_path.h"
 
 namespace {
@@ -13,15 +16,12 @@ namespace {
 /// A connected Unix-domain stream socket, closed with the object.
 class SocketPipe final : public IPipe {
 public:
-    explicit SocketPipe(int socket) : fd(socket) {}
-    SocketPipe(const SocketPipe&) = delete;
-    SocketPipe& operator=(const SocketPipe&) = delete;
-    ~SocketPipe() override { close(fd); }
+    explicit SocketPipe(UniqueFd socket) : fd(std::move(socket)) {}
 
     bool Read(void* buffer, std::size_t size, std::size_t& done) override {
         done = 0;
         for (;;) {
-            const ssize_t got = recv(fd, buffer, size, 0);
+            const ssize_t got = recv(fd.Get(), buffer, size, 0);
             if (got < 0 && errno == EINTR) {
                 continue;
             }
@@ -37,7 +37,7 @@ public:
         done = 0;
         for (;;) {
             // No SIGPIPE when the server has gone: the failure shows in the result.
-            const ssize_t sent = send(fd, buffer, size, MSG_NOSIGNAL);
+            const ssize_t sent = send(fd.Get(), buffer, size, MSG_NOSIGNAL);
             if (sent < 0 && errno == EINTR) {
                 continue;
             }
@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    int fd;
+    UniqueFd fd;
 };
 
 } // namespace
@@ -66,13 +66,10 @@ std::unique_ptr<IPipe> OpenPipe(std::wstring_view name) {
         return nullptr;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.Valid() ||
+        connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return nullptr;
     }
-    auto pipe = std::make_unique<SocketPipe>(fd);
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        return nullptr;
-    }
-    return pipe;
+    return std::make_unique<SocketPipe>(std::move(fd));
 }

@@ -67,12 +67,11 @@ public:
         if (!Element(set, element, data)) {
             return {};
         }
-        HKEY opened =
-            SetupDiOpenDevRegKey(set, &data, DICS_FLAG_GLOBAL, 0, DIREG_DRV, KEY_QUERY_VALUE);
-        if (opened == INVALID_HANDLE_VALUE) {
+        const UniqueKey key(ValidOrNull(
+            SetupDiOpenDevRegKey(set, &data, DICS_FLAG_GLOBAL, 0, DIREG_DRV, KEY_QUERY_VALUE)));
+        if (!key.Valid()) {
             return {};
         }
-        const UniqueKey key(opened);
         DWORD type = 0;
         DWORD size = 0;
         if (RegQueryValueExW(key.Get(), L"InfPath", nullptr, &type, nullptr, &size) !=

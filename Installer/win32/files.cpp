@@ -8,8 +8,8 @@ const wchar_t kPathSeparator = L'\\';
 
 bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries) {
     WIN32_FIND_DATAW data{};
-    const UniqueFind find(FindFirstFileW((folder + L"\\*.*").c_str(), &data));
-    if (find.Get() == INVALID_HANDLE_VALUE) {
+    const UniqueFind find(ValidOrNull(FindFirstFileW((folder + L"\\*.*").c_str(), &data)));
+    if (!find.Valid()) {
         return false;
     }
     entries.clear();
@@ -25,9 +25,10 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries) {
 
 void ReadFileInPieces(const std::wstring& path,
                       const std::function<void(const std::uint8_t*, std::size_t)>& consume) {
-    const UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
+    const UniqueFile file(
+        ValidOrNull(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (!file.Valid()) {
         return;
     }
     std::vector<std::uint8_t> piece(kFileReadPiece);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Installer/win32/owners.h"
 
@@ -15,7 +16,7 @@ constexpr std::size_t kMaxPiece = 1 << 20;
 /// The client end of a named pipe.
 class NamedPipe final : public IPipe {
 public:
-    explicit NamedPipe(HANDLE pipe) : handle(pipe) {}
+    explicit NamedPipe(UniqueFile pipe) : handle(std::move(pipe)) {}
 
     bool Read(void* buffer, std::size_t size, std::size_t& done) override {
         DWORD got = 0;
@@ -43,10 +44,10 @@ private:
 
 std::unique_ptr<IPipe> OpenPipe(std::wstring_view name) {
     const std::wstring path(name);
-    HANDLE pipe = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              0, nullptr);
-    if (pipe == INVALID_HANDLE_VALUE) {
+    UniqueFile pipe(ValidOrNull(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                            OPEN_EXISTING, 0, nullptr)));
+    if (!pipe.Valid()) {
         return nullptr;
     }
-    return std::make_unique<NamedPipe>(pipe);
+    return std::make_unique<NamedPipe>(std::move(pipe));
 }

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "system/backend.h"
+#include "system/posix/unique_fd.h"
 #include "system/text.h"
 
 namespace {
@@ -16,20 +18,21 @@ bool IsGone(int error) {
     return error == ENOENT || error == ENOTDIR;
 }
 
+using posix::UniqueDir;
+using posix::UniqueFd;
+
 // Removes the entries below one open folder, depth first, never leaving its file system and
-// never following a link. Owns and closes fd.
+// never following a link.
 class TreeRemover {
 public:
     TreeRemover(backend::RemovalResult& outcome, bool stopAtFirstFailure)
         : result(outcome), stopAtFailure(stopAtFirstFailure) {}
 
     // Empties the folder open as fd (path is for error reports); returns false to stop.
-    bool RemoveContents(int fd, std::string& path, dev_t device) {
-        DIR* dir = fdopendir(fd);
-        if (dir == nullptr) {
-            const int error = errno;
-            close(fd);
-            return Fail(L"list", path, error);
+    bool RemoveContents(UniqueFd fd, std::string& path, dev_t device) {
+        const UniqueDir dir = posix::OpenDirectoryStream(fd);
+        if (!dir) {
+            return Fail(L"list", path, errno);
         }
         bool keepGoing = true;
         // Entries removed while reading are normally not missed; when the folder still holds
@@ -37,15 +40,15 @@ public:
         for (int pass = 0; pass < 2 && keepGoing; ++pass) {
             bool removedAny = false;
             bool failedAny = false;
-            rewinddir(dir);
+            rewinddir(dir.Get());
             errno = 0;
-            while (dirent* entry = readdir(dir)) {
+            while (dirent* entry = readdir(dir.Get())) {
                 const char* name = entry->d_name;
                 if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
                     continue;
                 }
                 const std::size_t length = path.size();
-                const bool ok = RemoveEntry(dirfd(dir), name, entry->d_type, path, device);
+                const bool ok = RemoveEntry(dirfd(dir.Get()), name, entry->d_type, path, device);
                 path.resize(length);
                 if (!ok) {
                     failedAny = true;
@@ -65,7 +68,6 @@ public:
                 break;
             }
         }
-        closedir(dir);
         return keepGoing;
     }
 
@@ -107,8 +109,8 @@ private:
                 return false;
             }
         }
-        const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
+        UniqueFd fd(openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd) {
             if (errno == ENOTDIR || errno == ELOOP) { // replaced by a file or link meanwhile
                 if (unlinkat(parent, name, 0) == 0) {
                     ++result.removed;
@@ -122,20 +124,17 @@ private:
             return false;
         }
         struct stat status {};
-        if (fstat(fd, &status) != 0) {
-            const int error = errno;
-            close(fd);
-            Fail(L"inspect", path, error);
+        if (fstat(fd.Get(), &status) != 0) {
+            Fail(L"inspect", path, errno);
             return false;
         }
         if (status.st_dev != device) {
             // Another file system is mounted here: leave it alone.
-            close(fd);
             Fail(L"remove", path, EXDEV);
             return false;
         }
         const bool failedBefore = result.failed;
-        if (!RemoveContents(fd, path, device) || (result.failed && !failedBefore)) {
+        if (!RemoveContents(std::move(fd), path, device) || (result.failed && !failedBefore)) {
             return false;
         }
         if (unlinkat(parent, name, AT_REMOVEDIR) == 0) {
@@ -199,23 +198,21 @@ EntryType Directory::GetType() const {
 }
 
 std::vector<std::wstring> Directory::ListNames() const {
-    DIR* dir = opendir(ToUtf8(path).c_str());
-    if (dir == nullptr) {
+    const UniqueDir dir(opendir(ToUtf8(path).c_str()));
+    if (!dir) {
         throw FileError(L"list", path, errno);
     }
     std::vector<std::wstring> names;
     errno = 0;
-    while (dirent* entry = readdir(dir)) {
+    while (dirent* entry = readdir(dir.Get())) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..") {
             names.push_back(FromUtf8(name));
         }
         errno = 0;
     }
-    const int error = errno;
-    closedir(dir);
-    if (error != 0) {
-        throw FileError(L"list", path, error);
+    if (errno != 0) {
+        throw FileError(L"list", path, errno);
     }
     return names;
 }
@@ -240,15 +237,15 @@ RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure) {
         }
         return result;
     }
-    const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) {
         if (!IsGone(errno)) {
             result = {0, true, L"open", path, errno};
         }
         return result;
     }
     TreeRemover remover(result, stopAtFailure);
-    if (!remover.RemoveContents(fd, native, status.st_dev) || result.failed) {
+    if (!remover.RemoveContents(std::move(fd), native, status.st_dev) || result.failed) {
         return result;
     }
     native = ToUtf8(path);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "system/backend.h"
+#include "system/posix/unique_fd.h"
 #include "system/text.h"
 
 extern char** environ;
@@ -238,15 +239,14 @@ namespace backend {
 
 std::vector<std::pair<std::wstring, std::uint32_t>> SnapshotProcesses() {
     std::vector<std::uint32_t> ids;
-    if (DIR* proc = opendir("/proc")) {
-        while (dirent* entry = readdir(proc)) {
+    if (const posix::UniqueDir proc(opendir("/proc")); proc) {
+        while (dirent* entry = readdir(proc.Get())) {
             char* end = nullptr;
             const unsigned long id = std::strtoul(entry->d_name, &end, 10);
             if (end != entry->d_name && *end == '\0' && id != 0 && id <= 0xFFFFFFFFul) {
                 ids.push_back(static_cast<std::uint32_t>(id));
             }
         }
-        closedir(proc);
     }
     // A fixed order, by process id, so that "the first one met" is well defined.
     std::sort(ids.begin(), ids.end());

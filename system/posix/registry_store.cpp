@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "system/posix/environment.h"
+#include "system/posix/unique_fd.h"
 #include "system/text.h"
 
 namespace posix::registry {
@@ -144,21 +145,21 @@ bool WriteAll(int fd, const std::string& data) {
 // either the old or the new store, never a part of one.
 bool ReplaceFile(const std::string& file, const std::string& data) {
     std::string temporary = file + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
+    posix::UniqueFd fd(mkstemp(temporary.data()));
+    if (!fd) {
         return false;
     }
-    const bool written = WriteAll(fd, data) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    close(fd);
+    const bool written =
+        WriteAll(fd.Get(), data) && fchmod(fd.Get(), 0644) == 0 && fsync(fd.Get()) == 0;
+    fd.Reset();
     if (!written || rename(temporary.c_str(), file.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
     }
     const std::string folder = file.substr(0, file.rfind('/'));
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
+    if (const posix::UniqueFd folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folderFd) {
+        fsync(folderFd.Get());
     }
     return true;
 }
@@ -178,22 +179,14 @@ class StoreLock {
 public:
     explicit StoreLock(const std::string& file)
         : fd(open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (fd >= 0 && flock(fd, LOCK_EX) != 0) {
-            close(fd);
-            fd = -1;
+        if (fd && flock(fd.Get(), LOCK_EX) != 0) {
+            fd.Reset();
         }
     }
-    ~StoreLock() {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-    StoreLock(const StoreLock&) = delete;
-    StoreLock& operator=(const StoreLock&) = delete;
-    bool Locked() const { return fd >= 0; }
+    bool Locked() const { return static_cast<bool>(fd); }
 
 private:
-    int fd;
+    posix::UniqueFd fd;
 };
 
 } // namespace

@@ -63,6 +63,9 @@ inline void FreeCoTaskMemory(wchar_t* text) {
 inline void FreeSidMemory(PSID sid) {
     ::FreeSid(sid);
 }
+inline void FreeLocalMemory(wchar_t* text) {
+    ::LocalFree(text);
+}
 
 /// A kernel object handle (process, thread, snapshot).
 using UniqueHandle = UniqueResource<HANDLE, CloseKernelHandle>;
@@ -72,6 +75,8 @@ using UniqueHkey = UniqueResource<HKEY, CloseRegistryKey>;
 using UniqueFind = UniqueResource<HANDLE, CloseFind>;
 /// Text allocated by the shell with CoTaskMemAlloc.
 using UniqueCoTaskString = UniqueResource<wchar_t*, FreeCoTaskMemory>;
+/// Text allocated by the system with LocalAlloc (FormatMessageW).
+using UniqueLocalString = UniqueResource<wchar_t*, FreeLocalMemory>;
 /// A SID made by AllocateAndInitializeSid.
 using UniqueSid = UniqueResource<PSID, FreeSidMemory>;
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "Installer/sha1.h"
+#include "installer/digest.h"
 #include "installer/pipe_peer.h"
 
 namespace {
@@ -24,10 +25,7 @@ public:
                ("installer-package-" + std::to_string(random()));
         std::filesystem::create_directories(root / "x64");
         std::ofstream(root / "x64" / "drv.inf", std::ios::binary) << kContent;
-        SHA1 sha1;
-        sha1.Update(kContent, sizeof kContent - 1);
-        const std::string text = FormatDigest(sha1.Finish());
-        digest.assign(text.begin(), text.end());
+        digest = DigestOf(std::string_view(kContent, sizeof kContent - 1));
     }
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;

@@ -111,9 +111,10 @@ protected:
         return seen;
     }
 
-    // https://127.0.0.1:PORT/ID + rest, PORT being tls_port or untrusted_port
+    // https://localhost:PORT/ID + rest, PORT being tls_port or untrusted_port. The name, not
+    // the address: WinHTTP matches the certificate by host name.
     std::wstring TlsAddress(const std::string& tlsPort, const std::string& rest) const {
-        return wnet::from_utf8("https://127.0.0.1:" + tlsPort + "/" + id + rest);
+        return wnet::from_utf8("https://localhost:" + tlsPort + "/" + id + rest);
     }
 
     std::string port;
@@ -264,7 +265,7 @@ TEST_F(HttpTest, RedirectFromHttpToHttpsIsFollowedWithTheBody) {
     const auto seen = Requests();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].line, "PUT /" + id + "/status/200 HTTP/1.1");
-    EXPECT_EQ(seen[1].Header("Host"), "127.0.0.1:" + tls_port);
+    EXPECT_EQ(seen[1].Header("Host"), "localhost:" + tls_port);
     EXPECT_EQ(seen[1].body, event_body);
 }
 

@@ -28,8 +28,11 @@ std::unique_ptr<RunningProgram> StartProgram(const std::wstring& program,
                                              const std::wstring& folder,
                                              const std::wstring& errorFile);
 
-/// Keeps a file from being deleted for the object's lifetime: a running program on Windows,
-/// the immutable attribute elsewhere. Ready() is false when that is not possible here.
+class LockedFile;
+
+/// Keeps a file from being deleted for the object's lifetime: the product running from it on
+/// Windows, a LockedFile (immutable attribute, as root) elsewhere. Ready() is false when that
+/// is not possible here.
 class Undeletable {
 public:
     explicit Undeletable(const std::wstring& path);
@@ -42,6 +45,7 @@ private:
     std::wstring path;
     bool ready = false;
     std::unique_ptr<RunningProgram> holder;
+    std::unique_ptr<LockedFile> lock;
 };
 
 /// A path of this machine's file system in the form the tests' programs open (under Wine a

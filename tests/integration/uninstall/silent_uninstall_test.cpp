@@ -8,11 +8,8 @@
 #include <sstream>
 #include <thread>
 
-#include "flow/context.h"
 #include "integration/uninstall/program_runner.h"
-#include "support/system/sandbox.h"
-#include "system/registry.h"
-#include "system/registry_seed.h"
+#include "support/flow/installation.h"
 #include "system/text.h"
 
 namespace {
@@ -20,126 +17,41 @@ namespace {
 using namespace testing_support;
 using namespace std::chrono_literals;
 
-std::string ReadFile(const std::wstring& path) {
-    std::ifstream in(ToFsPath(path));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The address of the test HTTP server for requests recorded under id.
 std::wstring ReceiverUrl(const std::string& id, const std::string& action) {
-    const std::string port = ReadFile(HostPath(PELLAMOR_RECEIVER_DIR "/port"));
+    const std::string port = ReadTextFile(HostPath(PELLAMOR_RECEIVER_DIR "/port"));
     return FromUtf8("http://127.0.0.1:" + port + "/" + id + "/" + action);
 }
 
 // The receiver's HTTPS address whose certificate comes from a CA nobody trusts.
 std::wstring UntrustedReceiverUrl(const std::string& id) {
-    const std::string port = ReadFile(HostPath(PELLAMOR_RECEIVER_DIR "/untrusted_port"));
+    const std::string port = ReadTextFile(HostPath(PELLAMOR_RECEIVER_DIR "/untrusted_port"));
     return FromUtf8("https://127.0.0.1:" + port + "/" + id + "/status/200");
 }
 
 std::string ReceivedRequests(const std::string& id) {
-    return ReadFile(HostPath(PELLAMOR_RECEIVER_DIR "/" + id + ".log"));
+    return ReadTextFile(HostPath(PELLAMOR_RECEIVER_DIR "/" + id + ".log"));
 }
 
-// One product installation with a unique system name, the program copied into its folder.
-class Installed {
-public:
-    explicit Installed(Sandbox& box) : sandbox(box) {
-        auto options = std::make_shared<ConfigDictionary>(ConfigDictionary{
-            {L"SystemName", systemName}, {L"AppData", L"OlvarenTest"}, {L"Registry", L"OlvTest"}});
-        context = std::make_shared<Context>(
-            std::make_shared<ConfigLibrary>(
-                std::vector<std::shared_ptr<Config>>{options, builtInConfig}),
-            L"Olvaren Pellamor");
-        install = Directory(sandbox.Path(L"programs")).Join(systemName);
-        program = install.Join(L"PellamorUninstaller" + ProgramExtension());
-    }
-
-    ~Installed() {
-        ProductKey().DeleteTree();
-        UninstallKey().DeleteTree();
-        AutostartKey().DeleteValue(systemName);
-        for (const auto& folder : Targets()) {
-            folder.RemoveTreeQuietly();
-        }
-    }
-
+// The shared seeded installation with the real program in place of the uninstaller.
+struct Installed : Installation {
     void Seed(const std::wstring& reportUrl) {
-        std::filesystem::create_directories(ToFsPath(install.Path()));
-        std::filesystem::copy_file(ToFsPath(HostPath(PELLAMOR_UNINSTALLER_EXE)),
-                                   ToFsPath(program.Path()));
-        WriteTextFile(install.Join(L"pellamor.exe").Path(), "product");
-        WriteTextFile(install.Join(L"drivers").Join(L"db.bin").Path(), "db");
-        for (const auto& folder : Targets()) {
-            WriteTextFile(folder.Join(L"item.dat").Path(), "x");
-        }
-        SeedRegistryString(RegistryRoot::CurrentUser, ProductKey().GetSubkey(), L"version",
-                           L"3.4.0", false);
+        Installation::Seed();
+        std::filesystem::copy_file(ToFsPath(HostPath(PELLAMOR_UNINSTALLER_EXE)), ToFsPath(ownPath),
+                                   std::filesystem::copy_options::overwrite_existing);
         if (!reportUrl.empty()) {
-            SeedRegistryString(RegistryRoot::CurrentUser, ProductKey().GetSubkey(), L"report",
-                               reportUrl, false);
+            SeedReport(reportUrl);
         }
-        SeedRegistryString(RegistryRoot::CurrentUser, UninstallKey().GetSubkey(), L"DisplayName",
-                           L"Olvaren Pellamor", false);
-        SeedRegistryString(RegistryRoot::CurrentUser, RunSubkey(), systemName, L"x", false);
     }
 
     ProgramResult RunSilent(int seconds = 120) { return StartSilent()->Wait(seconds); }
     std::unique_ptr<RunningProgram> StartSilent() {
-        return StartProgram(program.Path(),
+        return StartProgram(ownPath,
                             {L"/silent", L"/SystemName=" + systemName, L"/AppData=OlvarenTest",
-                             L"/Registry=OlvTest"},
-                            install.Path(), sandbox.Path(L"stderr-" + systemName + L".txt"));
+                             L"/Registry=OlvarenReg"},
+                            install.Path(), sandbox.Path(L"stderr.txt"));
     }
-
-    // Per-user folders of the product (data, temporary, start menu).
-    std::vector<Directory> Targets() const {
-        auto fs = context->GetFileSystem();
-        return {context->GetLocalDataDirectory(), context->GetRoamingDataDirectory(),
-                fs->GetProductDirectory(ProductDirectory::Temp),
-                fs->GetProductDirectory(ProductDirectory::StartMenu).Join(systemName)};
-    }
-    bool AnyTargetLeft() const {
-        for (const auto& folder : Targets()) {
-            if (Exists(folder.Path())) {
-                return true;
-            }
-        }
-        return false;
-    }
-    bool AllTargetsLeft() const {
-        for (const auto& folder : Targets()) {
-            if (!Exists(folder.Path())) {
-                return false;
-            }
-        }
-        return true;
-    }
-    bool KeysLeft() {
-        return ProductKey().Open(false) || UninstallKey().Open(false) || AutostartLeft();
-    }
-    bool AllKeysLeft() {
-        return ProductKey().Open(false) && UninstallKey().Open(false) && AutostartLeft();
-    }
-    bool AutostartLeft() {
-        RegistryKey key({RunSubkey()}, RegistryRoot::CurrentUser, false);
-        RegistryValueKind kind = RegistryValueKind::None;
-        std::uint32_t size = 0;
-        return key.Open(false) && key.QueryValue(systemName, kind, nullptr, size);
-    }
-
-    Sandbox& sandbox;
-    std::wstring systemName = UniqueName(L"PellamorE2E");
-    std::shared_ptr<Context> context;
-    Directory install;
-    Directory program;
-
-private:
-    RegistryKey ProductKey() { return ::ProductKey(systemName, std::wstring(L"OlvTest"), false); }
-    RegistryKey UninstallKey() { return UninstallEntryKey(systemName, false); }
-    static std::wstring RunSubkey() { return L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"; }
+    std::wstring ProgramName() const { return L"PellamorUninstaller" + ProgramExtension(); }
 };
 
 // Waits long enough for the delayed folder removal (10 s) to have run.
@@ -148,8 +60,7 @@ bool FolderGoneWithin(const Directory& folder, int seconds) {
 }
 
 TEST(SilentUninstall, RemovesEverythingReportsAndRemovesItsFolderLater) {
-    Sandbox sandbox;
-    Installed product(sandbox);
+    Installed product;
     const std::string id = ToUtf8(product.systemName);
     product.Seed(ReceiverUrl(id, "status/200"));
 
@@ -158,10 +69,9 @@ TEST(SilentUninstall, RemovesEverythingReportsAndRemovesItsFolderLater) {
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, -1);
     EXPECT_EQ(result.errorOutput, "");
-    EXPECT_EQ(product.install.ListNames(),
-              std::vector<std::wstring>{L"PellamorUninstaller" + ProgramExtension()});
+    EXPECT_EQ(product.install.ListNames(), std::vector<std::wstring>{product.ProgramName()});
     EXPECT_FALSE(product.AnyTargetLeft());
-    EXPECT_FALSE(product.KeysLeft());
+    EXPECT_FALSE(product.AnyKeyLeft());
 
     const std::string request = ReceivedRequests(id);
     EXPECT_EQ(request.rfind("PUT /" + id + "/status/200 HTTP/1.1\n", 0), 0u) << request;
@@ -180,33 +90,30 @@ TEST(SilentUninstall, RemovesEverythingReportsAndRemovesItsFolderLater) {
 }
 
 TEST(SilentUninstall, WithoutReportAddressSendsNothingAndStillDeletesTheKeys) {
-    Sandbox sandbox;
-    Installed product(sandbox);
+    Installed product;
     product.Seed(L"");
     const ProgramResult result = product.RunSilent();
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, -1);
-    EXPECT_FALSE(product.KeysLeft());
+    EXPECT_FALSE(product.AnyKeyLeft());
     EXPECT_FALSE(product.AnyTargetLeft());
     EXPECT_EQ(ReceivedRequests(ToUtf8(product.systemName)), "");
 }
 
 TEST(SilentUninstall, UntrustedReportCertificateDoesNotStopTheUninstall) {
-    Sandbox sandbox;
-    Installed product(sandbox);
+    Installed product;
     product.Seed(UntrustedReceiverUrl(ToUtf8(product.systemName)));
     const ProgramResult result = product.RunSilent();
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, -1);
     EXPECT_EQ(result.errorOutput, "");
-    EXPECT_FALSE(product.KeysLeft());
+    EXPECT_FALSE(product.AnyKeyLeft());
     EXPECT_FALSE(product.AnyTargetLeft());
     EXPECT_EQ(ReceivedRequests(ToUtf8(product.systemName)), "") << "no request got through";
 }
 
 TEST(SilentUninstall, FileThatCannotBeRemovedStopsTheRunWithExitCodeOne) {
-    Sandbox sandbox;
-    Installed product(sandbox);
+    Installed product;
     product.Seed(L"");
     const Directory locked = product.install.Join(L"pellamor.exe");
     ProgramResult result;
@@ -227,15 +134,14 @@ TEST(SilentUninstall, FileThatCannotBeRemovedStopsTheRunWithExitCodeOne) {
     EXPECT_NE(result.errorOutput.find("system error"), std::string::npos) << result.errorOutput;
     EXPECT_TRUE(product.AllTargetsLeft());
     EXPECT_TRUE(product.AllKeysLeft());
-    EXPECT_TRUE(Exists(product.program.Path()));
+    EXPECT_TRUE(Exists(product.ownPath));
     std::this_thread::sleep_for(13s);
     EXPECT_TRUE(Exists(product.install.Path())) << "no removal was scheduled";
 }
 
 TEST(SilentUninstall, SecondInstanceWhileOneRunsDoesNothing) {
-    Sandbox sandbox;
-    Installed first(sandbox);
-    Installed second(sandbox);
+    Installed first;
+    Installed second;
     // The first run waits for an answer that never comes, which keeps it running.
     first.Seed(ReceiverUrl(ToUtf8(first.systemName), "hang"));
     second.Seed(L"");

@@ -6,7 +6,7 @@
   http_server.py serve DIR   run in the foreground
 
 With openssl at hand, start also makes a throwaway test CA in DIR/tls (ca.pem; server.pem for
-127.0.0.1 signed by it; untrusted.pem signed by a second CA that nobody trusts) and the server
+localhost and 127.0.0.1 signed by it; untrusted.pem signed by a second CA that nobody trusts) and the server
 answers HTTPS on 'tls_port' (the test CA's certificate) and 'untrusted_port' (the other one).
 Nothing is installed: a test that wants the CA trusted runs under with_test_ca.sh.
 
@@ -19,7 +19,7 @@ Paths after /ID:
   /see-other     303 to /ID/status/200
   /big           200 with a 4 MiB body (the client must not wait for it)
   /hang          read the request and never answer
-  /to-https/REST 307 to https://127.0.0.1:<tls_port>/ID/REST
+  /to-https/REST 307 to https://localhost:<tls_port>/ID/REST
 """
 import os
 import select
@@ -93,7 +93,7 @@ class Handler(BaseHTTPRequestHandler):
             self.hang()
         elif action == "to-https":
             rest = "/".join(parts[3:])
-            self.reply(307, "https://127.0.0.1:%d/%s/%s" % (self.tls_port, ident, rest))
+            self.reply(307, "https://localhost:%d/%s/%s" % (self.tls_port, ident, rest))
         else:
             self.reply(404)
 

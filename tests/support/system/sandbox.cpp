@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "system/directory.h"
@@ -23,6 +24,13 @@ std::wstring Sandbox::Path(const std::wstring& relative) const {
     std::wstring native = relative;
     std::replace(native.begin(), native.end(), L'/', Directory::Separator());
     return Directory(root).Join(native).Path();
+}
+
+std::string ReadTextFile(const std::wstring& path) {
+    std::ifstream in(ToFsPath(path), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void WriteTextFile(const std::wstring& path, const std::string& content) {

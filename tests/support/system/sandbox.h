@@ -71,6 +71,8 @@ std::filesystem::path ToFsPath(const std::wstring& path);
 /// The wide form of a std::filesystem path.
 std::wstring FromFsPath(const std::filesystem::path& path);
 
+/// The whole content of a file, or "" when it cannot be read.
+std::string ReadTextFile(const std::wstring& path);
 /// Writes content into a file, creating its folders.
 void WriteTextFile(const std::wstring& path, const std::string& content);
 /// Whether path exists (a link counts, even a dangling one).

@@ -4,14 +4,18 @@
 //   pellamor_system_tool seed-string <root> <subkey> <name> <value> [64]
 //   pellamor_system_tool seed-number <root> <subkey> <name> <number> [64]
 //       stores a registry value (root: HKCU, HKLM or HKCR); "64" selects the 64-bit view
+//   pellamor_system_tool get <root> <subkey> <name>
+//       prints the string value; exit 1 when it is absent
+//   pellamor_system_tool has <root> <subkey>
+//       exit 0 when the key exists, 1 otherwise
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
+#include "support/system/registry_seed.h"
 #include "system/directory.h"
-#include "system/registry_seed.h"
 #include "system/text.h"
 
 namespace {
@@ -19,7 +23,9 @@ namespace {
 int Usage() {
     std::fprintf(stderr, "usage: pellamor_system_tool remove-tree <path>\n"
                          "       pellamor_system_tool seed-string|seed-number <root> <subkey> "
-                         "<name> <value> [64]\n");
+                         "<name> <value> [64]\n"
+                         "       pellamor_system_tool get <root> <subkey> <name>\n"
+                         "       pellamor_system_tool has <root> <subkey>\n");
     return 2;
 }
 
@@ -67,6 +73,20 @@ int main(int argc, char** argv) {
                                      static_cast<std::uint32_t>(std::strtoul(argv[5], nullptr, 0)),
                                      view64);
         return stored ? 0 : 1;
+    }
+    if (command == "get" && argc == 5 && ParseRoot(argv[2], root)) {
+        RegistryKey key({FromUtf8(argv[3])}, root, false);
+        const std::wstring name = FromUtf8(argv[4]);
+        RegistryValueKind kind = RegistryValueKind::None;
+        std::uint32_t size = 0;
+        if (!key.Open(false) || !key.QueryValue(name, kind, nullptr, size)) {
+            return 1;
+        }
+        std::printf("%s\n", ToUtf8(key.ReadString(name)).c_str());
+        return 0;
+    }
+    if (command == "has" && argc == 4 && ParseRoot(argv[2], root)) {
+        return RegistryKey({FromUtf8(argv[3])}, root, false).Open(false) ? 0 : 1;
     }
     return Usage();
 }

@@ -59,6 +59,8 @@ TEST_F(ClientTest, OwnPathComesFromTheSystemNotFromArguments) {
                                   L"en", texts));
     EXPECT_EQ(client.GetConfig()->Get(L"0"), ownPath);
     EXPECT_EQ(client.GetContext()->GetOwnPath(), ownPath);
+    // A program path that looks like an option is not one.
+    EXPECT_FALSE(client.GetConfig()->Has(L"elsewhere/argv0.exe"));
 }
 
 TEST_F(ClientTest, AdministratorCheckAndElevationTable) {

@@ -2,8 +2,8 @@
 
 #include "flow/context.h"
 #include "flow/uninstall_steps.h"
+#include "support/flow/installation.h"
 #include "system/text.h"
-#include "unit/flow/installation.h"
 
 namespace {
 

@@ -5,17 +5,11 @@
 #include "Installer/files.h"
 #include "Installer/inf_search.h"
 #include "Installer/sha1.h"
+#include "installer/digest.h"
 #include "sandbox.h"
 #include "unreadable_file.h"
 
 namespace {
-
-std::wstring DigestOf(const std::string& content) {
-    SHA1 sha1;
-    sha1.Update(content.data(), content.size());
-    const std::string text = FormatDigest(sha1.Finish());
-    return {text.begin(), text.end()};
-}
 
 std::wstring Lower(std::wstring text) {
     std::transform(text.begin(), text.end(), text.begin(),

@@ -5,16 +5,10 @@
 #include "Installer/install_driver.h"
 #include "Installer/sha1.h"
 #include "fake_device_api.h"
+#include "installer/digest.h"
 #include "sandbox.h"
 
 namespace {
-
-std::wstring DigestOf(const std::string& content) {
-    SHA1 sha1;
-    sha1.Update(content.data(), content.size());
-    const std::string text = FormatDigest(sha1.Finish());
-    return {text.begin(), text.end()};
-}
 
 // Two devices: a bridge and a graphics card whose ID the requests name.
 void AddDevices(FakeDeviceApi& api) {

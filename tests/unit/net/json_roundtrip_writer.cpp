@@ -1,5 +1,7 @@
 // Prints JSON texts of strings with arbitrary characters for json_roundtrip.py, one per line:
-// the hex of the UTF-8 JSON text [s,{s:s}], a blank, the hex of the UTF-8 of s.
+// the hex of the UTF-8 JSON text [s,{s:s}], a blank, the hex of the UTF-8 of s. Its UTF-8
+// encoder is its own on purpose: an oracle that shared the program's conversion would share
+// its faults.
 
 #include "net/json.h"
 #include "net/utf8.h"

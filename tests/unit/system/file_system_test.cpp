@@ -2,10 +2,10 @@
 
 #include <map>
 
+#include "support/system/registry_seed.h"
 #include "support/system/sandbox.h"
 #include "system/file_system.h"
 #include "system/registry.h"
-#include "system/registry_seed.h"
 
 using namespace testing_support;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "support/system/registry_seed.h"
 #include "support/system/sandbox.h"
 #include "system/registry.h"
-#include "system/registry_seed.h"
 
 using namespace testing_support;
 

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include <wx/image.h>
-
 #include "app/config.h"
+#include "system/resources.h"
 #include "ui/theme.h"
 
 namespace {
@@ -142,6 +141,11 @@ TEST(Theme, EveryImageHasItsSizeAndAlpha) {
         ASSERT_TRUE(image.IsOk());
         EXPECT_EQ(image.GetWidth(), c.width);
         EXPECT_EQ(image.GetHeight(), c.height);
-        EXPECT_TRUE(image.ConvertToImage().HasAlpha());
+        // 8-bit RGBA as stored (the toolkit may drop an alpha channel that is opaque
+        // everywhere when it decodes).
+        const auto png = FindEmbeddedResource(L"RCDATA", wxString(c.name).ToStdWstring());
+        ASSERT_GT(png.size(), 26u);
+        EXPECT_EQ(png[24], 8) << "bit depth";
+        EXPECT_EQ(png[25], 6) << "colour type RGBA";
     }
 }

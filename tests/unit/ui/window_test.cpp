@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <wx/bmpbuttn.h>
@@ -7,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -16,6 +18,7 @@
 #include "flow/launch_control.h"
 #include "gui/gui_test.h"
 #include "ui/lang_selector.h"
+#include "ui/links.h"
 #include "ui/main_window.h"
 #include "ui/screen.h"
 #include "ui/screen_manager.h"
@@ -25,10 +28,17 @@
 
 namespace {
 
+ProductTexts TextsWithTagLine() {
+    ProductTexts texts = BuildProductTexts(BrandingDictionary, 1);
+    // The built-in tag line is empty; dragging from it needs one.
+    texts.thesis = L"Drivers kept up to date";
+    return texts;
+}
+
 /// A flow of one screen with one button.
 class OneScreenManager : public ScreenManager {
 public:
-    OneScreenManager() : ScreenManager(BuildProductTexts(BrandingDictionary, 1), nullptr, {}) {}
+    OneScreenManager() : ScreenManager(TextsWithTagLine(), nullptr, {}) {}
 
     void BuildScreens(wxBoxSizer* sizer) override {
         screen = new Screen(this);
@@ -39,6 +49,7 @@ public:
         auto* column = new wxBoxSizer(wxVERTICAL);
         column->AddStretchSpacer(1);
         column->Add(button, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+        column->Add(CreateBackLink(screen, {}), 0, wxALIGN_CENTER_HORIZONTAL, 0);
         column->AddStretchSpacer(1);
         screen->SetSizer(column);
         sizer->Add(screen, 1, wxEXPAND, 0);
@@ -135,6 +146,7 @@ TEST_F(WindowTest, HeaderModes) {
 TEST_F(WindowTest, DraggingTheHeaderMovesTheWindowByThePointersMovement) {
     header->SetMode(HeaderMode::Branded);
     Pump();
+    ASSERT_GT(header->GetThesisLabel()->GetSize().GetWidth(), 20);
     struct Case {
         const char* name;
         wxWindow* grip;
@@ -274,6 +286,27 @@ TEST_F(WindowTest, ShowScreenHandsTheScreensModeToTheHeader) {
     EXPECT_EQ(header->GetMode(), HeaderMode::Busy);
     EXPECT_TRUE(manager.screen->IsShown());
     EXPECT_EQ(manager.GetCurrent(), manager.screen);
+}
+
+TEST_F(WindowTest, ChoosingALanguageRetranslatesTheLabels) {
+    translations->SetLanguageChangedListener([this] { manager.RefreshTexts(); });
+    wxWindow* back = wxWindow::FindWindowByLabel("Back", window);
+    ASSERT_NE(back, nullptr);
+    const auto names = translations->LanguageChoices().names;
+    const auto german = std::find(names.begin(), names.end(), L"Deutsch");
+    ASSERT_NE(german, names.end());
+    const int index = static_cast<int>(german - names.begin());
+    // What the native list sends when the user picks "Deutsch".
+    LangSelector* selector = header->GetLanguageControl();
+    selector->SetSelection(index);
+    wxCommandEvent choice(wxEVT_CHOICE, selector->GetId());
+    choice.SetEventObject(selector);
+    choice.SetInt(index);
+    selector->ProcessWindowEvent(choice);
+    EXPECT_EQ(translations->GetCurrent(), L"de");
+    EXPECT_NE(back->GetLabel(), "Back");
+    EXPECT_EQ(back->GetLabel(), wxGetTranslation("Back"));
+    EXPECT_EQ(selector->GetStringSelection(), "  Deutsch");
 }
 
 TEST_F(WindowTest, TabReachesTheLanguageControlAndTheWindowButtons) {

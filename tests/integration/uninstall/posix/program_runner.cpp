@@ -48,10 +48,7 @@ public:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        std::ifstream in(ToFsPath(errorFile));
-        std::stringstream text;
-        text << in.rdbuf();
-        result.errorOutput = text.str();
+        result.errorOutput = ReadTextFile(errorFile);
         return result;
     }
 
@@ -94,16 +91,14 @@ std::unique_ptr<RunningProgram> StartProgram(const std::wstring& program,
 }
 
 Undeletable::Undeletable(const std::wstring& file) : path(file) {
-    const std::string command = "chattr +i '" + ToUtf8(path) + "' 2>/dev/null";
-    ready = std::system(command.c_str()) == 0;
-}
-
-Undeletable::~Undeletable() {
-    if (ready) {
-        const std::string command = "chattr -i '" + ToUtf8(path) + "' 2>/dev/null";
-        [[maybe_unused]] const int ignored = std::system(command.c_str());
+    // Only the file itself: a read-only folder would fail the removal elsewhere first.
+    if (geteuid() == 0) {
+        lock = std::make_unique<LockedFile>(path);
+        ready = lock->Ready();
     }
 }
+
+Undeletable::~Undeletable() = default;
 
 std::wstring HostPath(const std::string& linuxPath) {
     return FromUtf8(linuxPath);

@@ -64,10 +64,7 @@ public:
             result.exitCode = static_cast<int>(code);
         }
         if (!errorFile.empty()) {
-            std::ifstream in(ToFsPath(errorFile));
-            std::stringstream text;
-            text << in.rdbuf();
-            result.errorOutput = text.str();
+            result.errorOutput = ReadTextFile(errorFile);
         }
         return result;
     }

@@ -8,7 +8,7 @@
 #include "flow/launch_control.h"
 
 #include "flow/uninstall_steps.h"
-#include "unit/flow/installation.h"
+#include "support/flow/installation.h"
 
 namespace {
 

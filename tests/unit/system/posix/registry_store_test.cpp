@@ -2,9 +2,9 @@
 
 #include <fstream>
 
+#include "support/system/registry_seed.h"
 #include "support/system/sandbox.h"
 #include "system/registry.h"
-#include "system/registry_seed.h"
 
 using namespace testing_support;
 

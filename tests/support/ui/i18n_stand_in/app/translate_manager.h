@@ -31,6 +31,7 @@ public:
     LanguageNames LanguageChoices() const;
     void SetLanguageCodeListener(std::function<void(const std::wstring&)> listener);
     void SetLanguageChangedListener(std::function<void()> listener);
+    const std::wstring& GetCurrent() const { return current; }
 
 private:
     std::wstring domain;

@@ -1,9 +1,9 @@
-#include "flow/platform.h"
-
-#include <memory>
+#include "system/platform.h"
 
 #include <objbase.h>
 #include <windows.h>
+
+#include "system/win32/unique_handle.h"
 
 ComApartment::ComApartment() {
     // S_FALSE (already initialised on this thread) also needs a matching CoUninitialize.
@@ -38,15 +38,15 @@ std::wstring OwnExecutablePath() {
 }
 
 std::wstring SystemErrorText(int code) {
-    wchar_t* text = nullptr;
+    // The buffer is the system's and must be freed whatever the call reports.
+    win32::UniqueLocalString text;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const std::unique_ptr<wchar_t, decltype(&LocalFree)> owner(text, &LocalFree);
-    if (length == 0 || text == nullptr) {
+        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(text.Put()), 0, nullptr);
+    if (length == 0 || !text) {
         return L"error " + std::to_wstring(code);
     }
-    std::wstring message(text, length);
+    std::wstring message(text.Get(), length);
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
                                 message.back() == L' ' || message.back() == L'.')) {
         message.pop_back();

@@ -1,4 +1,4 @@
-#include "flow/platform.h"
+#include "system/platform.h"
 
 #include <cstring>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "system/registry_seed.h"
+#include "support/system/registry_seed.h"
 
 #include <windows.h>
 

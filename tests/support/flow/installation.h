@@ -1,17 +1,23 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "flow/context.h"
+#include "support/system/registry_seed.h"
 #include "support/system/sandbox.h"
 #include "system/registry.h"
-#include "system/registry_seed.h"
 
 namespace testing_support {
 
 // A seeded installation of a product with a unique name (so that runs under Wine, which use
-// the prefix's real folders and registry, do not meet each other).
+// the prefix's real folders and registry, do not meet each other): the installation folder
+// with the uninstaller, the product and a subfolder; the data, temporary and start-menu
+// folders; the shortcuts; the product key, the installed-programs entry and the autostart
+// value; and neighbours that must survive. The unit tests run the removal step on it, the
+// end-to-end tests the real program.
 struct Installation {
     Sandbox sandbox;
     std::wstring systemName = UniqueName(L"PellamorTest");
@@ -66,6 +72,35 @@ struct Installation {
         SeedRegistryString(RegistryRoot::CurrentUser, UninstallSubkey(), L"DisplayName",
                            displayName, false);
         SeedRegistryString(RegistryRoot::CurrentUser, RunSubkey(), systemName, L"x", false);
+    }
+
+    /// Stores the address the removal reports to.
+    void SeedReport(const std::wstring& url) {
+        SeedRegistryString(RegistryRoot::CurrentUser, ProductSubkey(), L"report", url, false);
+    }
+
+    /// The product's per-user folders (data, temporary, start-menu folder).
+    std::vector<Directory> Targets() const {
+        return {context->GetLocalDataDirectory(), context->GetRoamingDataDirectory(),
+                System(SystemDirectory::Temp).Join(systemName), StartMenu().Join(systemName)};
+    }
+    bool AnyTargetLeft() const {
+        const auto targets = Targets();
+        return std::any_of(targets.begin(), targets.end(),
+                           [](const Directory& folder) { return Exists(folder.Path()); });
+    }
+    bool AllTargetsLeft() const {
+        const auto targets = Targets();
+        return std::all_of(targets.begin(), targets.end(),
+                           [](const Directory& folder) { return Exists(folder.Path()); });
+    }
+    /// Whether any / all of the product key, the installed-programs entry and the autostart
+    /// value are still there.
+    bool AnyKeyLeft() const {
+        return KeyExists(ProductSubkey()) || KeyExists(UninstallSubkey()) || AutostartValueExists();
+    }
+    bool AllKeysLeft() const {
+        return KeyExists(ProductSubkey()) && KeyExists(UninstallSubkey()) && AutostartValueExists();
     }
 
     bool KeyExists(const std::wstring& subkey) const {

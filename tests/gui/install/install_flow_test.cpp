@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include <wx/dirdlg.h>
+#include <wx/hyperlink.h>
+// After the general header, which it needs.
+#include <wx/generic/hyperlink.h>
+
+#include <wx/display.h>
+#include <wx/textctrl.h>
+
+#include "gui/install/install_window.h"
+#include "system/process.h"
+#include "ui/check_box.h"
+#include "ui/install_screens.h"
+#include "ui/offer_screen.h"
+#include "ui/styled_button.h"
+#include "ui/uninstall_screens.h"
+
+using namespace install_test;
+using testing_support::Exists;
+using testing_support::WriteTextFile;
+
+namespace {
+
+using InstallFlow = InstallWindow;
+
+// The product's stand-in: notes that it was started.
+void PlaceProduct(const testing_support::Sandbox& sandbox) {
+    const std::wstring program = sandbox.Path(L"home/.local/opt/Pellamor/pellamor.exe");
+    WriteTextFile(program, "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n");
+    std::filesystem::permissions(testing_support::ToFsPath(program),
+                                 std::filesystem::perms::owner_all);
+}
+
+bool ProductStarted(const testing_support::Sandbox& sandbox) {
+    return WaitFor([&] { return Exists(sandbox.Path(L"home/.local/opt/Pellamor/started")); });
+}
+
+} // namespace
+
+TEST_F(InstallFlow, BeginInstallRunsTheTasksThenEndThenOffersThenLaunches) {
+    PlaceProduct(sandbox);
+    client.testOffers->pages = {L"about:blank#offer-1"};
+    Open();
+    EXPECT_EQ(Current(), manager->GetBeginScreen());
+    EXPECT_EQ(window->GetCloseMode(), CloseMode::AskFirst);
+
+    Click(manager->GetBeginScreen()->GetInstallButton());
+    ASSERT_TRUE(Shows(manager->GetEndScreen()));
+    EXPECT_TRUE(client.ran);
+    EXPECT_EQ(window->GetCloseMode(), CloseMode::AskFirst);
+
+    manager->GetEndScreen()->primaryAction();
+    ASSERT_TRUE(Shows(manager->GetOfferScreen()));
+    EXPECT_EQ(manager->GetOfferScreen()->currentUrl, L"about:blank#offer-1");
+
+    Click(manager->GetOfferScreen()->GetAcceptButton());
+    EXPECT_TRUE(WindowGone());
+    EXPECT_TRUE(ProductStarted(sandbox));
+    EXPECT_EQ(client.testOffers->answers,
+              (std::vector<OfferAnswer>{OfferAnswer::First, OfferAnswer::Accept}));
+}
+
+TEST_F(InstallFlow, CustomShowsTheSettingsAndBackReturns) {
+    Open();
+    Click(manager->GetBeginScreen()->GetCustomLink());
+    ASSERT_TRUE(Shows(manager->GetSettingsScreen()));
+    EXPECT_EQ(manager->GetSettingsScreen()->folderText->GetValue(), L"/opt/Olvaren/Pellamor");
+
+    manager->GetSettingsScreen()->backAction();
+    ASSERT_TRUE(Shows(manager->GetBeginScreen()));
+    Click(manager->GetBeginScreen()->GetCustomLink());
+    ASSERT_TRUE(Shows(manager->GetSettingsScreen()));
+    Click(manager->GetSettingsScreen()->GetInstallButton());
+    ASSERT_TRUE(Shows(manager->GetEndScreen()));
+    EXPECT_TRUE(client.ran);
+}
+
+// A restart's requested screen and window position, one fresh window per case.
+struct Request {
+    const char* name;
+    std::wstring screen;
+    std::wstring pos;
+    int expectedScreen; // 0 begin, 1 settings, 2 progress (or the end screen after it)
+};
+
+class RequestedStart : public InstallWindow, public testing::WithParamInterface<Request> {};
+
+TEST_P(RequestedStart, OpensTheAskedScreenAtTheAskedPlace) {
+    const Request& c = GetParam();
+    Open({L"/noadmin=1", c.screen, c.pos});
+    switch (c.expectedScreen) {
+    case 0:
+        EXPECT_EQ(Current(), manager->GetBeginScreen());
+        EXPECT_FALSE(client.ran);
+        break;
+    case 1:
+        EXPECT_EQ(Current(), manager->GetSettingsScreen());
+        EXPECT_EQ(window->GetCloseMode(), CloseMode::AskFirst);
+        break;
+    default:
+        EXPECT_TRUE(Current() == manager->GetProcessScreen() ||
+                    Current() == manager->GetEndScreen());
+        EXPECT_TRUE(WaitFor([this] { return client.ran.load(); }));
+    }
+    const RequestedPosition asked = ParseRequestedPosition(c.pos.substr(5));
+    const wxPoint position = window->GetPosition();
+    if (asked.valid) {
+        EXPECT_EQ(position, wxPoint(asked.x, asked.y));
+    } else {
+        const wxRect screen = wxDisplay(static_cast<wxWindow*>(window)).GetGeometry();
+        const wxSize size = window->GetSize();
+        EXPECT_NEAR(position.x, screen.x + (screen.width - size.x) / 2, 2);
+        EXPECT_NEAR(position.y, screen.y + (screen.height - size.y) / 2, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RequestedStart,
+                         testing::Values(Request{"settings", L"/screen=set", L"/pos=120,130", 1},
+                                         Request{"progress", L"/screen=proc", L"/pos=35,40", 2},
+                                         Request{"unknown_name", L"/screen=offers", L"/pos=10", 0},
+                                         Request{"bad_position", L"/screen=", L"/pos=a,5", 0}),
+                         [](const testing::TestParamInfo<Request>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST_F(InstallFlow, RunOptionSkipsTheEndAndOfferScreens) {
+    PlaceProduct(sandbox);
+    client.testOffers->pages = {L"about:blank#offer-1"};
+    Open({L"/noadmin=1", L"/run"});
+    Click(manager->GetBeginScreen()->GetInstallButton());
+    EXPECT_TRUE(WindowGone());
+    EXPECT_TRUE(client.ran);
+    EXPECT_TRUE(ProductStarted(sandbox));
+    EXPECT_TRUE(client.testOffers->answers.empty());
+}
+
+TEST_F(InstallFlow, WithoutOffersTheEndButtonLaunches) {
+    PlaceProduct(sandbox);
+    client.withOffers = false;
+    Open({L"/noadmin=1", L"/screen=proc"});
+    EXPECT_EQ(manager->GetOfferScreen(), nullptr);
+    ASSERT_TRUE(Shows(manager->GetEndScreen()));
+    Click(manager->GetEndScreen()->FindWindow("button"));
+    EXPECT_TRUE(WindowGone());
+    EXPECT_TRUE(ProductStarted(sandbox));
+}
+
+TEST_F(InstallFlow, FirstOfferEmptySkipsTheOfferScreen) {
+    PlaceProduct(sandbox);
+    Open({L"/noadmin=1", L"/screen=proc"});
+    ASSERT_NE(manager->GetOfferScreen(), nullptr);
+    ASSERT_TRUE(Shows(manager->GetEndScreen()));
+    manager->GetEndScreen()->primaryAction();
+    EXPECT_TRUE(WindowGone());
+    EXPECT_TRUE(ProductStarted(sandbox));
+    EXPECT_EQ(client.testOffers->answers, std::vector<OfferAnswer>{OfferAnswer::First});
+}
+
+TEST_F(InstallFlow, OfferAnswersReachTheListUntilItRunsOut) {
+    client.testOffers->pages = {L"about:blank#1", L"about:blank#2", L"about:blank#3"};
+    Open();
+    OfferScreen* offer = manager->GetOfferScreen();
+    ASSERT_TRUE(offer->ShowFirstOffer());
+    manager->ShowScreen(offer);
+    Pump();
+    Click(offer->GetDeclineButton());
+    EXPECT_EQ(offer->currentUrl, L"about:blank#2");
+    Click(offer->GetAcceptButton());
+    EXPECT_EQ(offer->currentUrl, L"about:blank#3");
+    int finished = 0;
+    offer->primaryAction = [&finished] { ++finished; };
+    Click(offer->GetSkipLink());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(client.testOffers->answers,
+              (std::vector<OfferAnswer>{OfferAnswer::First, OfferAnswer::Decline,
+                                        OfferAnswer::Accept, OfferAnswer::SkipAll}));
+}
+
+TEST_F(InstallFlow, ATaskFailureIsShownAndClosesTheWindow) {
+    PlaceProduct(sandbox);
+    client.failure = L"The disk is full";
+    Open();
+    DialogAnswers answers({wxID_OK});
+    Click(manager->GetBeginScreen()->GetInstallButton());
+    EXPECT_TRUE(WindowGone());
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].message, "The disk is full");
+    EXPECT_EQ(answers.shown[0].caption, "Error");
+    EXPECT_FALSE(Exists(sandbox.Path(L"home/.local/opt/Pellamor/started")));
+}
+
+TEST_F(InstallFlow, RequiredComponentAsksBeforeItIsUnchecked) {
+    Open();
+    manager->ShowScreen(manager->GetSettingsScreen());
+    Pump();
+    const auto& boxes = manager->GetSettingsScreen()->GetCheckBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    CheckBox* optional = boxes[0];
+    CheckBox* required = boxes[1];
+    struct Case {
+        const char* name;
+        CheckBox* box;
+        std::deque<int> answers;
+        std::size_t questions;
+        bool checkedAfter;
+    };
+    const Case cases[] = {
+        {"optional: no question", optional, {}, 0, false},
+        {"required, No: checked again", required, {wxID_NO}, 1, true},
+        {"required, Yes: stays unchecked", required, {wxID_YES}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.testSettings->stored.clear();
+        DialogAnswers answers(c.answers);
+        Click(c.box);
+        EXPECT_EQ(answers.shown.size(), c.questions);
+        if (c.questions > 0) {
+            EXPECT_EQ(answers.shown[0].caption, "Warning");
+        }
+        EXPECT_EQ(c.box->GetValue(), c.checkedAfter);
+        ASSERT_EQ(client.testSettings->stored.size(), 1u);
+        EXPECT_EQ(client.testSettings->stored[0].second, c.checkedAfter);
+    }
+}
+
+TEST_F(InstallFlow, FrontOptionStoresEveryToggle) {
+    Open();
+    CheckBox* front = manager->GetBeginScreen()->GetFrontOption();
+    ASSERT_NE(front, nullptr);
+    Click(front);
+    Click(front);
+    EXPECT_EQ(client.testSettings->stored, (std::vector<std::pair<std::wstring, bool>>{
+                                               {L"autostart", true}, {L"autostart", false}}));
+}
+
+TEST_F(InstallFlow, BrowseShowsWhatTheSettingsReturn) {
+    Open();
+    SettingsScreen* screen = manager->GetSettingsScreen();
+    manager->ShowScreen(screen);
+    Pump();
+    const std::wstring chosen = sandbox.Path(L"Tools & Drivers");
+    std::filesystem::create_directories(testing_support::ToFsPath(chosen));
+    std::vector<std::optional<std::wstring>> answers = {chosen, std::nullopt};
+    int asked = 0;
+    const FolderChooser previous = SetFolderChooser([&] { return answers.at(asked++); });
+    Click(screen->GetBrowseButton());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(screen->folderText->GetValue().ToStdWstring(), chosen + L"/Olvaren & Co");
+    // Cancelled: nothing changes.
+    screen->Browse();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(screen->folderText->GetValue().ToStdWstring(), chosen + L"/Olvaren & Co");
+    SetFolderChooser(previous);
+}
+
+TEST_F(InstallFlow, BeginScreenLeavesOutWhatTheSettingsDoNotHave) {
+    client.testSettings->free = false;
+    client.testSettings->license.clear();
+    client.testSettings->privacy.clear();
+    client.testSettings->front = {L"", L"Add shortcut to desktop", true};
+    Open();
+    EXPECT_EQ(manager->GetBeginScreen()->GetBadge(), nullptr);
+    EXPECT_EQ(manager->GetBeginScreen()->GetFrontOption(), nullptr);
+    EXPECT_EQ(manager->GetBeginScreen()->FindWindow("hyperlink"),
+              manager->GetBeginScreen()->GetCustomLink());
+}
+
+namespace {
+
+// Stands in for the desktop's elevation helper: writes its arguments, one per line.
+std::wstring InstallFakeElevation(const testing_support::Sandbox& sandbox) {
+    const std::wstring bin = sandbox.Path(L"bin");
+    const std::wstring record = sandbox.Path(L"elevated.txt");
+    WriteTextFile(bin + L"/pkexec", "#!/bin/sh\nprintf '%s\\n' \"$@\" >\"" +
+                                        testing_support::ToFsPath(record).string() +
+                                        ".tmp\"\n"
+                                        "mv \"" +
+                                        testing_support::ToFsPath(record).string() + ".tmp\" \"" +
+                                        testing_support::ToFsPath(record).string() + "\"\n");
+    std::filesystem::permissions(testing_support::ToFsPath(bin + L"/pkexec"),
+                                 std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    setenv("PATH",
+           (testing_support::ToFsPath(bin).string() + ":" + (path != nullptr ? path : "/usr/bin"))
+               .c_str(),
+           1);
+    return record;
+}
+
+std::vector<std::string> ReadLines(const std::wstring& file) {
+    std::ifstream in(testing_support::ToFsPath(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(InstallFlow, WithoutRightsInstallRestartsElevatedOnTheProgressScreen) {
+    const std::wstring record = InstallFakeElevation(sandbox);
+    WriteTextFile(ownPath, "#!/bin/sh\n");
+    std::filesystem::permissions(testing_support::ToFsPath(ownPath),
+                                 std::filesystem::perms::owner_all);
+    OverrideUserAdmin(false);
+    Open({L"/lang=de", L"/extra=1"});
+    ASSERT_TRUE(client.NeedsElevation());
+    const wxPoint position = window->GetPosition();
+
+    Click(manager->GetBeginScreen()->GetInstallButton());
+    ASSERT_TRUE(WindowGone());
+    EXPECT_FALSE(client.ran);
+    client.Finish();
+    ASSERT_TRUE(WaitFor([&] { return Exists(record); }));
+    EXPECT_FALSE(client.completed);
+
+    const std::vector<std::string> lines = ReadLines(record);
+    ASSERT_EQ(lines.size(), 6u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], testing_support::ToFsPath(ownPath).string());
+    // The relaunch entries come first, in any order among themselves; then the options of
+    // this start.
+    std::vector<std::string> relaunch(lines.begin() + 1, lines.begin() + 4);
+    std::sort(relaunch.begin(), relaunch.end());
+    EXPECT_EQ(relaunch, (std::vector<std::string>{"/lang=de",
+                                                  "/pos=" + std::to_string(position.x) + "," +
+                                                      std::to_string(position.y),
+                                                  "/screen=proc"}));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()),
+              (std::vector<std::string>{"/extra=1", "/lang=de"}));
+}
+
+TEST_F(InstallFlow, WithoutRightsCustomRestartsElevatedOnTheSettingsScreen) {
+    const std::wstring record = InstallFakeElevation(sandbox);
+    WriteTextFile(ownPath, "#!/bin/sh\n");
+    std::filesystem::permissions(testing_support::ToFsPath(ownPath),
+                                 std::filesystem::perms::owner_all);
+    OverrideUserAdmin(false);
+    Open({});
+    Click(manager->GetBeginScreen()->GetCustomLink());
+    ASSERT_TRUE(WindowGone());
+    client.Finish();
+    ASSERT_TRUE(WaitFor([&] { return Exists(record); }));
+    const std::vector<std::string> lines = ReadLines(record);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "/screen=set"), lines.end());
+}
+
+TEST_F(InstallFlow, TheElevatedInstanceContinuesWhereTheFirstStopped) {
+    OverrideUserAdmin(true);
+    Open({L"/screen=proc", L"/pos=150,160", L"/lang=de", L"/extra=1"});
+    EXPECT_FALSE(client.NeedsElevation());
+    EXPECT_TRUE(Current() == manager->GetProcessScreen() || Current() == manager->GetEndScreen());
+    EXPECT_EQ(window->GetPosition(), wxPoint(150, 160));
+    EXPECT_EQ(translations->GetCurrent(), L"de");
+    EXPECT_EQ(wxGetTranslation("Install"), "Installieren");
+    EXPECT_TRUE(WaitFor([this] { return client.ran.load(); }));
+}

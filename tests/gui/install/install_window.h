@@ -1,0 +1,161 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include "app/config.h"
+#include "app/languages.h"
+#include "app/translate_manager.h"
+#include "flow/client.h"
+#include "flow/installer_manager.h"
+#include "flow/process_exception.h"
+#include "gui/gui_test.h"
+#include "support/system/sandbox.h"
+#include "ui/main_window.h"
+#include "ui/screen.h"
+#include "ui/theme.h"
+
+namespace install_test {
+
+/// Settings that remember what the screens stored. A chosen folder comes back with a
+/// subfolder, so that the field shows GetFolder's answer rather than the dialog's.
+class RecordingSettings : public InstallSettings {
+public:
+    std::wstring folder = L"/opt/Olvaren/Pellamor";
+    std::vector<InstallOption> options = {{L"desktop", L"Add shortcut to desktop", true}};
+    std::vector<InstallOption> required = {
+        {L"firewall", L"Add software to Windows Firewall white list", true}};
+    InstallOption front = {L"autostart", L"Add Program to System Startup in Windows", false};
+    std::wstring license = L"https://www.olvaren.example/terms.html";
+    std::wstring privacy = L"https://www.olvaren.example/privacy_policies.html";
+    bool free = true;
+    std::vector<std::pair<std::wstring, bool>> stored;
+
+    std::wstring GetFolder() override { return folder; }
+    void SetFolder(const std::wstring& chosen) override { folder = chosen + L"/Olvaren & Co"; }
+    std::vector<InstallOption> GetOptions() override { return options; }
+    std::vector<InstallOption> GetRequiredOptions() override { return required; }
+    void SetOption(const std::wstring& key, bool checked) override {
+        stored.emplace_back(key, checked);
+    }
+    InstallOption GetFrontOption() override { return front; }
+    std::wstring GetLicenseUrl() override { return license; }
+    std::wstring GetPrivacyUrl() override { return privacy; }
+    bool IsFree() override { return free; }
+};
+
+/// Offers that serve a list of addresses and remember the answers.
+class RecordingOffers : public OfferList {
+public:
+    std::vector<std::wstring> pages;
+    std::vector<OfferAnswer> answers;
+    std::size_t next = 0;
+
+    std::wstring NextOffer(OfferAnswer answer) override {
+        answers.push_back(answer);
+        if (answer == OfferAnswer::SkipAll || next >= pages.size()) {
+            return {};
+        }
+        return pages[next++];
+    }
+};
+
+/// An install client whose one task notes that it ran (or fails when asked to).
+class TestClient : public Client {
+public:
+    TestClient() : Client(ClientKind::Install, L"Installer") {}
+
+    bool Prepare() override {
+        launchControl->SetProduct(L"pellamor.exe",
+                                  context->GetFileSystem()->GetInstallDirectory().Path());
+        settings = testSettings;
+        if (withOffers) {
+            offers = testOffers;
+        }
+        tasks.Add(
+            ProgressStep([this](const std::shared_ptr<Context>&, const ProgressCallback& progress) {
+                if (failure) {
+                    throw ProcessException(*failure);
+                }
+                progress(0.5f);
+                ran = true;
+            }));
+        return true;
+    }
+    void Complete() override { completed = true; }
+
+    std::shared_ptr<RecordingSettings> testSettings = std::make_shared<RecordingSettings>();
+    std::shared_ptr<RecordingOffers> testOffers = std::make_shared<RecordingOffers>();
+    bool withOffers = true;
+    std::optional<std::wstring> failure;
+    std::atomic<bool> ran{false};
+    bool completed = false;
+};
+
+/// The install flow's window on a sandbox: the client, the translations, the manager and the
+/// main window, built as start-up builds them.
+class InstallWindow : public testing::Test {
+protected:
+    void TearDown() override {
+        if (window) {
+            window->SetCloseMode(CloseMode::CloseAtOnce);
+            window->Destroy();
+        }
+        Pump();
+        OverrideUserAdmin(std::nullopt);
+    }
+
+    /// Starts the client with options (after the program path) and opens the window.
+    void Open(std::vector<std::wstring> options = {L"/noadmin=1"}) {
+        client.SetOwnPathSource([this] { return ownPath; });
+        std::vector<std::wstring> arguments = {ownPath};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const ProductTexts texts = BuildProductTexts(BrandingDictionary, 0);
+        ASSERT_TRUE(client.Initialize(arguments, L"en", texts));
+        translations = std::make_shared<TranslateManager>(L"Pellamor", client.GetLanguage());
+        translations->SetLanguageCodeListener(
+            [this](const std::wstring& code) { client.SetLanguage(code); });
+        ApplyBrandingColours(BrandingDictionary);
+        manager = std::make_shared<InstallerManager>(texts, client);
+        translations->SetLanguageChangedListener([this] { manager->RefreshTexts(); });
+        window = new MainWindow("Olvaren Pellamor Install", *manager, translations);
+        ShowAndWait(window);
+    }
+
+    /// Moves the pointer onto the middle of target and clicks, as a user would.
+    void Click(wxWindow* target) {
+        const wxRect area = target->GetScreenRect();
+        ClickAt(area.GetPosition() + wxSize(area.GetWidth() / 2, area.GetHeight() / 2));
+    }
+    void ClickAt(const wxPoint& point) {
+        simulator.MouseMove(point);
+        Pump();
+        simulator.MouseClick();
+        Pump(std::chrono::milliseconds(100));
+    }
+
+    Screen* Current() const { return manager->GetCurrentScreen(); }
+    bool WindowGone() {
+        return WaitFor([this] { return !window; }, std::chrono::milliseconds(5000));
+    }
+    /// Waits until the flow has shown screen.
+    bool Shows(Screen* screen) {
+        return WaitFor([this, screen] { return Current() == screen && screen->IsShown(); });
+    }
+
+    testing_support::Sandbox sandbox;
+    std::wstring ownPath = sandbox.Path(L"installer");
+    TestClient client;
+    std::shared_ptr<TranslateManager> translations;
+    std::shared_ptr<InstallerManager> manager;
+    wxWeakRef<MainWindow> window;
+    wxUIActionSimulator simulator;
+};
+
+} // namespace install_test

@@ -1,0 +1,389 @@
+#include "ui/install_screens.h"
+
+#include <utility>
+
+#include <wx/hyperlink.h>
+// After the general header, which it needs.
+#include <wx/generic/hyperlink.h>
+
+#include <wx/dirdlg.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/translation.h>
+
+#include "app/label_registry.h"
+#include "ui/check_box.h"
+#include "ui/decorations.h"
+#include "ui/links.h"
+#include "ui/screen_manager.h"
+#include "ui/styled_button.h"
+#include "ui/theme.h"
+#include "ui/wrapped_label.h"
+
+namespace {
+
+wxString Tr(const std::wstring& id) {
+    return wxGetTranslation(wxString(id));
+}
+
+wxPanel* CreatePanel(wxWindow* parent, const wxColour& background) {
+    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    panel->SetBackgroundColour(background);
+    return panel;
+}
+
+wxStaticText* CreateLabel(wxWindow* parent, const wxString& text, const wxFont& font,
+                          const wxColour& colour, long style = 0) {
+    auto* label = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style,
+                                   "staticText");
+    label->SetFont(font);
+    label->SetForegroundColour(colour);
+    return label;
+}
+
+// A translated label registered under id.
+wxStaticText* CreateTranslatedLabel(wxWindow* parent, const std::wstring& id, const wxFont& font,
+                                    const wxColour& colour) {
+    wxStaticText* label = CreateLabel(parent, Tr(id), font, colour);
+    LabelRegistry::AddLabel(label, id);
+    return label;
+}
+
+// A translated label wrapped to width and registered so that a language switch wraps it anew.
+wxStaticText* CreateWrappedLabel(wxWindow* parent, const std::wstring& id, const wxFont& font,
+                                 const wxColour& colour, int width) {
+    auto* label = new WrappedLabel(parent, Tr(id), font, colour, width);
+    LabelRegistry::AddWrappedLabel(label, id, width);
+    return label;
+}
+
+// The generic hyperlink of a footer whose release runs action (and Space on it, which arrives
+// as the link's own event).
+wxGenericHyperlinkCtrl* CreateActionLink(wxWindow* parent, const std::wstring& id,
+                                         const wxFont& font, std::function<void()> action) {
+    auto* link =
+        new wxGenericHyperlinkCtrl(parent, wxID_ANY, Tr(id), wxEmptyString, wxDefaultPosition,
+                                   wxDefaultSize, wxHL_DEFAULT_STYLE, "hyperlink");
+    link->SetNormalColour(BlueGrey500);
+    link->SetHoverColour(BlueGrey300);
+    link->SetVisitedColour(BlueGrey500);
+    link->SetFont(font);
+    link->Bind(wxEVT_LEFT_UP, [action](wxMouseEvent&) { InvokeAction(action); });
+    link->Bind(wxEVT_HYPERLINK, [action](wxHyperlinkEvent&) { InvokeAction(action); });
+    LabelRegistry::AddLabel(link, id);
+    return link;
+}
+
+StyledButton* CreateActionButton(wxWindow* parent, const std::wstring& id,
+                                 std::function<void()> action) {
+    StyledButton* button = CreatePrimaryButton(parent, Tr(id));
+    button->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) { action(); });
+    LabelRegistry::AddLabel(button, id);
+    return button;
+}
+
+} // namespace
+
+void AddInfoLines(ScreenManager& manager, wxWindow* parent, wxSizer* sizer) {
+    const wxBitmap& bullet = GetImage("Dash");
+    const int width = bullet.IsOk() ? 384 - bullet.GetWidth() : 384;
+    for (const std::wstring& line : manager.GetTexts().infoLines) {
+        auto* image = new wxStaticBitmap(parent, wxID_ANY, bullet, wxDefaultPosition, wxDefaultSize,
+                                         0, "staticBitmap");
+        wxStaticText* label = CreateWrappedLabel(parent, line, Font10Regular, BlueGrey800, width);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(image);
+        row->AddSpacer(10);
+        row->Add(label);
+        sizer->Add(row, 0, wxLEFT, 40);
+        sizer->AddSpacer(10);
+    }
+}
+
+BeginScreen::BeginScreen(ScreenManager* screenManager,
+                         std::shared_ptr<InstallSettings> installSettings)
+    : Screen(screenManager), settings(std::move(installSettings)) {
+    const ProductTexts& texts = manager->GetTexts();
+
+    // Left column: the product.
+    wxPanel* left = CreatePanel(this, PaleGrey);
+    left->SetMinSize(wxSize(324, -1));
+    auto* logo = new wxStaticBitmap(left, wxID_ANY, GetImage("ProductLogo"), wxDefaultPosition,
+                                    wxDefaultSize, 0, "staticBitmap");
+    auto* name = new WrappedLabel(left, texts.displayName, Font20Bold, BlueGrey700, 204);
+    wxStaticText* thesis = CreateWrappedLabel(left, texts.thesis, Font13Medium, BlueGrey400, 204);
+    auto* leftSizer = new wxBoxSizer(wxVERTICAL);
+    leftSizer->AddSpacer(32);
+    leftSizer->Add(logo, 0, wxLEFT, 60);
+    leftSizer->AddSpacer(16);
+    leftSizer->Add(name, 0, wxLEFT, 60);
+    leftSizer->AddSpacer(16);
+    leftSizer->Add(thesis, 0, wxLEFT, 60);
+    if (settings->IsFree()) {
+        // The badge reads the same in every language.
+        auto* freeBadge = new BorderedText(left, "100% Free", FreeGreen);
+        freeBadge->SetMinSize(wxSize(190, 65));
+        freeBadge->SetBorder(2, 4.0);
+        freeBadge->SetFont(Font18Medium);
+        badge = freeBadge;
+        leftSizer->AddSpacer(16);
+        leftSizer->Add(freeBadge, 0, wxLEFT, 60);
+    }
+    left->SetSizer(leftSizer);
+
+    // Right column: description, selling points, legal notice, front option.
+    wxPanel* right = CreatePanel(this, White);
+    wxStaticText* description =
+        CreateWrappedLabel(right, texts.description, Font10Regular, BlueGrey800, 394);
+    auto* rightSizer = new wxBoxSizer(wxVERTICAL);
+    rightSizer->AddSpacer(32);
+    rightSizer->Add(description, 0, wxLEFT, 40);
+    rightSizer->AddSpacer(16);
+    AddInfoLines(*manager, right, rightSizer);
+    rightSizer->AddStretchSpacer();
+
+    wxBoxSizer* bottom = nullptr;
+    if (!texts.bottomDesc.empty()) {
+        bottom = new wxBoxSizer(wxVERTICAL);
+        bottom->Add(CreateWrappedLabel(right, texts.bottomDesc, Font10Regular, BlueGrey800, 394));
+    }
+    if (auto* link = CreateTextLink(right, Link{texts.bottomUrl, texts.bottomLink})) {
+        if (bottom == nullptr) {
+            bottom = new wxBoxSizer(wxVERTICAL);
+        }
+        bottom->Add(link);
+    }
+    if (bottom != nullptr) {
+        rightSizer->Add(bottom, 0, wxLEFT | wxRIGHT, 40);
+        rightSizer->AddSpacer(8);
+    }
+    rightSizer->Add(
+        CreateWrappedLabel(right,
+                           L"By downloading, installing or using this product, you agree to its:",
+                           Font10Regular, BlueGrey800, 394),
+        0, wxLEFT | wxRIGHT, 40);
+    auto* links = new wxBoxSizer(wxHORIZONTAL);
+    if (auto* license =
+            CreateTextLink(right, Link{settings->GetLicenseUrl(), L"License agreement"})) {
+        links->Add(license);
+        links->AddSpacer(20);
+    }
+    if (auto* privacy = CreateTextLink(right, Link{settings->GetPrivacyUrl(), L"Privacy policy"})) {
+        links->Add(privacy);
+    }
+    rightSizer->Add(links, 0, wxLEFT, 40);
+
+    const InstallOption option = settings->GetFrontOption();
+    if (!option.key.empty()) {
+        frontOption = new CheckBox(right, Tr(option.text));
+        frontOption->SetFont(Font10Regular);
+        frontOption->SetForegroundColour(BlueGrey800);
+        frontOption->SetValue(option.checked);
+        frontOption->EnableWrap(394);
+        LabelRegistry::AddLabel(frontOption, option.text);
+        frontOption->Bind(wxEVT_CHECKBOX,
+                          [store = settings, key = option.key](wxCommandEvent& event) {
+                              store->SetOption(key, event.IsChecked());
+                          });
+        auto* optionSizer = new wxBoxSizer(wxVERTICAL);
+        optionSizer->Add(frontOption);
+        if (auto* link = CreateTextLink(right, Link{texts.frontOptionUrl, texts.frontOptionLink})) {
+            optionSizer->AddSpacer(4);
+            optionSizer->Add(link);
+        }
+        rightSizer->AddSpacer(8);
+        rightSizer->Add(optionSizer, 0, wxLEFT | wxRIGHT, 40);
+    }
+    rightSizer->AddSpacer(32);
+    right->SetSizer(rightSizer);
+
+    // Footer: "Custom installation" and "Install".
+    wxPanel* footer = CreateBottomBar(this);
+    installButton = CreateActionButton(footer, L"Install", [this] { InvokeAction(primaryAction); });
+    customLink = CreateActionLink(footer, L"Custom installation", Font13Bold,
+                                  [this] { InvokeAction(customAction); });
+    auto* footerSizer = new wxBoxSizer(wxHORIZONTAL);
+    footerSizer->AddStretchSpacer();
+    footerSizer->Add(customLink, 0, wxALIGN_CENTER_VERTICAL);
+    footerSizer->AddSpacer(40);
+    footerSizer->Add(installButton, 0, wxALIGN_CENTER_VERTICAL);
+    footerSizer->AddSpacer(40);
+    footer->SetSizer(footerSizer);
+
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    columns->Add(left, 0, wxEXPAND);
+    columns->Add(right, 1, wxEXPAND);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(columns, 1, wxEXPAND);
+    sizer->Add(footer, 0, wxEXPAND);
+    SetSizer(sizer);
+    headerMode = HeaderMode::Welcome;
+}
+
+BeginScreen::~BeginScreen() = default;
+
+wxPanel* CreateFolderField(wxWindow* parent, const std::wstring& folder, wxTextCtrl*& field) {
+    wxPanel* panel = CreatePanel(parent, BlueGrey50);
+    field = new wxTextCtrl(panel, wxID_ANY, folder, wxDefaultPosition, wxDefaultSize,
+                           wxNO_BORDER | wxTE_READONLY, wxDefaultValidator, "text");
+    field->SetFont(Font11Medium);
+    field->SetBackgroundColour(BlueGrey50);
+    field->SetForegroundColour(BlueGrey800);
+    field->SetMargins(20);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(field, 1, wxALIGN_CENTER_VERTICAL);
+    panel->SetSizer(sizer);
+    return panel;
+}
+
+std::vector<CheckBox*> AddOptionCheckBoxes(wxWindow* parent, wxSizer* sizer,
+                                           const std::vector<InstallOption>& options, bool required,
+                                           const std::shared_ptr<InstallSettings>& settings) {
+    std::vector<CheckBox*> boxes;
+    for (const InstallOption& option : options) {
+        if (!boxes.empty()) {
+            sizer->AddSpacer(18);
+        }
+        auto* box = new CheckBox(parent, Tr(option.text));
+        box->SetFont(Font11Regular);
+        box->SetForegroundColour(BlueGrey800);
+        box->SetValue(option.checked);
+        LabelRegistry::AddLabel(box, option.text);
+        sizer->Add(box);
+        box->Bind(wxEVT_CHECKBOX, [box, required, settings, key = option.key](wxCommandEvent&) {
+            if (required && !box->GetValue()) {
+                const int answer = wxMessageBox(
+                    Tr(L"It is impossible to work correctly without installing additional "
+                       L"components. Click «Yes» to continue installation or «No» to cancel "
+                       L"the software installation."),
+                    Tr(L"Warning"), wxYES_NO, nullptr);
+                if (answer == wxNO) {
+                    box->SetValue(true);
+                }
+            }
+            settings->SetOption(key, box->GetValue());
+        });
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+SettingsScreen::SettingsScreen(ScreenManager* screenManager,
+                               std::shared_ptr<InstallSettings> installSettings)
+    : Screen(screenManager), settings(std::move(installSettings)) {
+    wxPanel* content = CreatePanel(this, White);
+    wxStaticText* title = CreateTranslatedLabel(content, L"Options", Font14Bold, BlueGrey700);
+    auto* separator = new HorizontalLine(content, BlueGrey50, 1);
+    wxSizer* folderSection = CreateFolderSection(content);
+
+    auto* contentSizer = new wxBoxSizer(wxVERTICAL);
+    contentSizer->AddSpacer(titleGap);
+    contentSizer->Add(title, 0, wxLEFT, sideMargin);
+    contentSizer->AddSpacer(titleGap);
+    contentSizer->Add(separator, 0, wxEXPAND);
+    contentSizer->AddSpacer(folderGap);
+    contentSizer->Add(folderSection, 0, wxEXPAND | wxLEFT | wxRIGHT, sideMargin);
+    contentSizer->AddSpacer(folderSectionGap);
+
+    const std::vector<InstallOption> options = settings->GetOptions();
+    if (!options.empty()) {
+        auto* block = new wxBoxSizer(wxVERTICAL);
+        checkBoxes = AddOptionCheckBoxes(content, block, options, false, settings);
+        contentSizer->Add(block, 0, wxEXPAND | wxLEFT | wxRIGHT, sideMargin);
+    }
+    contentSizer->AddSpacer(requiredGap);
+    const std::vector<InstallOption> required = settings->GetRequiredOptions();
+    if (!required.empty()) {
+        auto* line = new HorizontalLine(content, BlueGrey50, 1);
+        wxStaticText* label = CreateTranslatedLabel(content, L"Required additional components",
+                                                    Font13Bold, BlueGrey700);
+        auto* block = new wxBoxSizer(wxVERTICAL);
+        block->Add(line, 0, wxEXPAND);
+        block->AddSpacer(requiredGap);
+        block->Add(label);
+        block->AddSpacer(requiredGap);
+        for (CheckBox* box : AddOptionCheckBoxes(content, block, required, true, settings)) {
+            checkBoxes.push_back(box);
+        }
+        contentSizer->Add(block, 0, wxEXPAND | wxLEFT | wxRIGHT, sideMargin);
+    }
+    content->SetSizer(contentSizer);
+
+    wxPanel* footer = CreateBottomBar(this);
+    installButton = CreateActionButton(footer, L"Install", [this] { InvokeAction(primaryAction); });
+    wxBoxSizer* back = CreateBackLink(footer, [this] { InvokeAction(backAction); });
+    auto* footerSizer = new wxBoxSizer(wxHORIZONTAL);
+    footerSizer->AddSpacer(footerGap);
+    footerSizer->Add(back, 0, wxALIGN_CENTER_VERTICAL);
+    footerSizer->AddStretchSpacer();
+    footerSizer->Add(installButton, 0, wxALIGN_CENTER_VERTICAL);
+    footerSizer->AddSpacer(footerGap);
+    footer->SetSizer(footerSizer);
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(content, 1, wxEXPAND);
+    sizer->Add(footer, 0, wxEXPAND);
+    SetSizer(sizer);
+    Layout();
+}
+
+SettingsScreen::~SettingsScreen() = default;
+
+wxSizer* SettingsScreen::CreateFolderSection(wxWindow* content) {
+    wxStaticText* label =
+        CreateTranslatedLabel(content, L"Select the installation folder", Font13Bold, BlueGrey700);
+    wxPanel* field = CreateFolderField(content, settings->GetFolder(), folderText);
+    browseButton = CreatePrimaryButton(content, Tr(L"Browse"));
+    browseButton->SetSizeHints(wxDefaultCoord, browseHeight, wxDefaultCoord, browseHeight);
+    browseButton->SetCornerRadius(browseRadius);
+    browseButton->SetWidthRule(browseMinWidth, browseInset);
+    browseButton->SetFont(Font11Medium);
+    browseButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Browse(); });
+    LabelRegistry::AddLabel(browseButton, L"Browse");
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(field, 1, wxEXPAND);
+    row->AddSpacer(12);
+    row->Add(browseButton);
+    auto* section = new wxBoxSizer(wxVERTICAL);
+    section->Add(label);
+    section->AddSpacer(folderGap);
+    section->Add(row, 0, wxEXPAND);
+    return section;
+}
+
+namespace {
+
+std::optional<std::wstring> ChooseWithDialog() {
+    wxDirDialog dialog(nullptr, "Select a directory", wxEmptyString, wxDD_DEFAULT_STYLE,
+                       wxDefaultPosition, wxDefaultSize, "wxDirCtrl");
+    if (dialog.ShowModal() != wxID_OK) {
+        return std::nullopt;
+    }
+    return dialog.GetPath().ToStdWstring();
+}
+
+FolderChooser& CurrentChooser() {
+    static FolderChooser chooser = ChooseWithDialog;
+    return chooser;
+}
+
+} // namespace
+
+FolderChooser SetFolderChooser(FolderChooser chooser) {
+    return std::exchange(CurrentChooser(), std::move(chooser));
+}
+
+void SettingsScreen::Browse() {
+    const std::optional<std::wstring> chosen = CurrentChooser() ? CurrentChooser()() : std::nullopt;
+    if (chosen) {
+        settings->SetFolder(*chosen);
+        // ChangeValue shows the text as it is ("&" included) and sends no event.
+        folderText->ChangeValue(settings->GetFolder());
+    }
+}

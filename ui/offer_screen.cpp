@@ -1,0 +1,127 @@
+#include "ui/offer_screen.h"
+
+#include <utility>
+
+#include <wx/hyperlink.h>
+// After the general header, which it needs.
+#include <wx/generic/hyperlink.h>
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/translation.h>
+#include <wx/webview.h>
+#include <wx/webviewarchivehandler.h>
+#include <wx/webviewfshandler.h>
+
+#include "app/label_registry.h"
+#include "ui/links.h"
+#include "ui/styled_button.h"
+#include "ui/theme.h"
+
+const char* OfferWebViewBackend() {
+    return wxWebView::IsBackendAvailable(wxWebViewBackendIE) ? wxWebViewBackendIE
+                                                             : wxWebViewBackendDefault;
+}
+
+OfferScreen::OfferScreen(ScreenManager* screenManager, std::shared_ptr<OfferList> offerList)
+    : Screen(screenManager), offers(std::move(offerList)) {
+    webView = wxWebView::New(this, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize,
+                             OfferWebViewBackend(), 0, "wxWebView");
+    if (webView == nullptr || webView->GetNativeBackend() == nullptr) {
+        // The engine could not be created (on Windows without the browser control, for
+        // example): the offers are skipped.
+        if (webView != nullptr) {
+            webView->Destroy();
+        }
+        webView = nullptr;
+        BuildFooter(nullptr);
+        return;
+    }
+    webView->EnableContextMenu(false);
+    webView->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new wxWebViewArchiveHandler("wxfs")));
+    webView->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new wxWebViewFSHandler("memory")));
+    navigationFacts = WatchNavigations(webView);
+    webView->Bind(wxEVT_WEBVIEW_NAVIGATING, &OfferScreen::OnNavigating, this);
+    // Pages may not open windows of their own; a link meant for one is not followed.
+    webView->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent&) {});
+    BuildFooter(webView);
+}
+
+void OfferScreen::BuildFooter(wxWebView* view) {
+    wxPanel* footer = CreateBottomBar(this);
+    acceptButton = CreatePrimaryButton(footer, wxGetTranslation("Accept"));
+    acceptButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AnswerOffer(OfferAnswer::Accept); });
+    LabelRegistry::AddLabel(acceptButton, "Accept");
+    declineButton = CreatePrimaryButton(footer, wxGetTranslation("Decline"));
+    declineButton->Bind(wxEVT_BUTTON,
+                        [this](wxCommandEvent&) { AnswerOffer(OfferAnswer::Decline); });
+    LabelRegistry::AddLabel(declineButton, "Decline");
+    skipLink = new wxGenericHyperlinkCtrl(footer, wxID_ANY, wxGetTranslation("Skip all"),
+                                          wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                          wxHL_DEFAULT_STYLE, "hyperlink");
+    skipLink->SetNormalColour(BlueGrey500);
+    skipLink->SetHoverColour(BlueGrey300);
+    skipLink->SetVisitedColour(BlueGrey500);
+    skipLink->SetFont(Font11BoldUnderlined);
+    skipLink->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { AnswerOffer(OfferAnswer::SkipAll); });
+    skipLink->Bind(wxEVT_HYPERLINK,
+                   [this](wxHyperlinkEvent&) { AnswerOffer(OfferAnswer::SkipAll); });
+    LabelRegistry::AddLabel(skipLink, "Skip all");
+
+    auto* footerSizer = new wxBoxSizer(wxHORIZONTAL);
+    footerSizer->AddSpacer(sideGap);
+    footerSizer->Add(skipLink, 0, wxALIGN_CENTER_VERTICAL);
+    footerSizer->AddStretchSpacer();
+    footerSizer->Add(declineButton, 0, wxALIGN_CENTER_VERTICAL);
+    footerSizer->AddSpacer(buttonGap);
+    footerSizer->Add(acceptButton, 0, wxALIGN_CENTER_VERTICAL);
+    footerSizer->AddSpacer(sideGap);
+    footer->SetSizer(footerSizer);
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    if (view != nullptr) {
+        sizer->Add(view, 1, wxEXPAND);
+    } else {
+        sizer->AddStretchSpacer();
+    }
+    sizer->Add(footer, 0, wxEXPAND);
+    SetSizer(sizer);
+}
+
+OfferScreen::~OfferScreen() = default;
+
+bool OfferScreen::ShowFirstOffer() {
+    if (webView == nullptr) {
+        return false;
+    }
+    currentUrl = offers->NextOffer(OfferAnswer::First);
+    if (currentUrl.empty()) {
+        return false;
+    }
+    webView->LoadURL(currentUrl);
+    return true;
+}
+
+void OfferScreen::AnswerOffer(OfferAnswer answer) {
+    currentUrl = offers->NextOffer(answer);
+    if (!currentUrl.empty() && webView != nullptr) {
+        webView->LoadURL(currentUrl);
+    } else {
+        InvokeAction(primaryAction);
+    }
+}
+
+void OfferScreen::OnNavigating(wxWebViewEvent& event) {
+    const std::wstring target = event.GetURL().ToStdWstring();
+    switch (DecideOfferNavigation(target, currentUrl, navigationFacts(target))) {
+    case NavigationDecision::Allow:
+        break;
+    case NavigationDecision::OpenInBrowser:
+        event.Veto();
+        OpenInBrowser(target);
+        break;
+    case NavigationDecision::Veto:
+        event.Veto();
+        break;
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "flow/offer_list.h"
+#include "ui/offer_navigation.h"
+#include "ui/screen.h"
+
+class wxGenericHyperlinkCtrl;
+class wxWebView;
+class wxWebViewEvent;
+class StyledButton;
+
+/// Partner offers, one page after the other in a web view, answered with "Accept", "Decline"
+/// or "Skip all". primaryAction runs once the offer list has no further page.
+class OfferScreen : public Screen {
+public:
+    OfferScreen(ScreenManager* manager, std::shared_ptr<OfferList> offerList);
+    ~OfferScreen() override;
+
+    /// Footer side gap and the gap between the two buttons.
+    const int sideGap = 40;
+    const int buttonGap = 20;
+
+    /// Where the pages come from.
+    std::shared_ptr<OfferList> offers;
+    /// The page view ("about:blank" until the first offer); null when the engine could not be
+    /// created, and then no offer is shown.
+    wxWebView* webView = nullptr;
+    /// The address of the offer shown now; the only address the view may load.
+    std::wstring currentUrl;
+
+    /// Loads the first offer; false (and nothing loaded) when there is none or no web view.
+    bool ShowFirstOffer();
+    /// Passes answer to the offer list and loads the next page, or runs primaryAction when
+    /// there is none.
+    void AnswerOffer(OfferAnswer answer);
+
+    /// Controls the tests reach.
+    StyledButton* GetAcceptButton() const { return acceptButton; }
+    StyledButton* GetDeclineButton() const { return declineButton; }
+    wxGenericHyperlinkCtrl* GetSkipLink() const { return skipLink; }
+
+private:
+    void BuildFooter(wxWebView* view);
+    void OnNavigating(wxWebViewEvent& event);
+
+    NavigationFactsSource navigationFacts;
+    StyledButton* acceptButton = nullptr;
+    StyledButton* declineButton = nullptr;
+    wxGenericHyperlinkCtrl* skipLink = nullptr;
+};
+
+/// The web-view backend the offer screen asks for: the system's Internet Explorer engine on
+/// Windows, the toolkit's default elsewhere.
+const char* OfferWebViewBackend();
