@@ -17,7 +17,7 @@
 #include "gui/gui_test.h"
 #include "ui/main_window.h"
 #include "ui/uninstall_screens.h"
-#include "unit/flow/installation.h"
+#include "support/flow/installation.h"
 #include "user_actions.h"
 
 namespace testing_support {
