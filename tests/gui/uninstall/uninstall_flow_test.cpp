@@ -52,14 +52,7 @@ void ExpectAllThere(const Installation& p) {
 // A program that sleeps under the product's executable name in folder, ended with the object.
 class FakeProduct {
 public:
-    explicit FakeProduct(const Directory& folder) {
-        const std::wstring program = folder.Join(L"pellamor.exe").Path();
-        wxRemoveFile(wxString(program));
-        wxCopyFile(wxString(SleeperProgram()), wxString(program));
-        wxChmod(wxString(program), 0755);
-        pid = wxExecute(wxString(L"\"" + program + L"\" " + SleeperArguments(60)), wxEXEC_ASYNC);
-        wxMilliSleep(300); // until the process table can see it
-    }
+    explicit FakeProduct(const Directory& folder) : pid(StartFakeProduct(folder)) {}
     ~FakeProduct() {
         if (Running()) {
             wxKill(pid, wxSIGKILL);
@@ -69,7 +62,7 @@ public:
     bool Running() const { return pid != 0 && wxProcess::Exists(pid); }
 
 private:
-    long pid = 0;
+    long pid;
 };
 
 TEST(UninstallFlow, ConfirmUninstallProgressEndClose) {

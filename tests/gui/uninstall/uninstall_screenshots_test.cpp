@@ -35,14 +35,8 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     // The question is a modal message box: photographed while it is up, then dismissed with
     // Escape as a user would (which answers No).
     {
-        const Directory folder = run.product.install;
-        const std::wstring program = folder.Join(L"pellamor.exe").Path();
-        wxRemoveFile(wxString(program));
-        ASSERT_TRUE(wxCopyFile(wxString(SleeperProgram()), wxString(program)));
-        wxChmod(wxString(program), 0755);
-        const long pid = wxExecute(wxString(L"\"" + program + L"\" " + SleeperArguments(60)));
+        const long pid = StartFakeProduct(run.product.install);
         ASSERT_NE(pid, 0);
-        wxMilliSleep(300);
 
         // A helper thread asks the GUI thread, whose modal loop runs the box, first to take the
         // picture, then to press Escape until the box has gone (the first key may come before
