@@ -24,7 +24,7 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 cat >"$work/measure.py" <<'PY'
-import os, statistics, subprocess, sys, time
+import os, select, statistics, subprocess, sys, time
 
 runs, programs = int(sys.argv[1]), sys.argv[2:]
 
@@ -33,6 +33,9 @@ def once(program):
     start = time.perf_counter()
     child = subprocess.Popen([program, "/noadmin=1"], stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    if not select.select([child.stdout], [], [], 60)[0]:
+        child.kill()
+        sys.exit("%s did not paint within 60 s" % program)
     line = child.stdout.readline()
     painted = time.perf_counter() - start
     child.stdout.read()
