@@ -33,8 +33,9 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("confirmation", language)));
 
     // The question is a modal message box: photographed while it is up, then dismissed with
-    // Escape as a user would (which answers No).
-    {
+    // Escape as a user would (which answers No). Only where the system knows the installation
+    // folder, in which the running check looks (Wine does not know the per-user one).
+    if (!run.client.GetContext()->GetFileSystem()->GetInstallDirectory().Empty()) {
         const long pid = StartFakeProduct(run.product.install);
         ASSERT_NE(pid, 0);
 

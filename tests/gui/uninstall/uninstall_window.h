@@ -135,9 +135,13 @@ public:
     wxWeakRef<MainWindow> window;
 
 private:
-    // The product's per-user installation folder below the sandbox, as the client will see it.
+    // The product's per-user installation folder below the sandbox, as the client will see it;
+    // where the system does not know that folder (Wine), the sandbox's own programs folder.
+    // Never empty: the removal empties the folder the uninstaller runs from.
     Directory InstallFolder() const {
-        return product.context->GetFileSystem()->GetProductDirectory(ProductDirectory::Install);
+        const Directory folder =
+            product.context->GetFileSystem()->GetProductDirectory(ProductDirectory::Install);
+        return folder.Empty() ? product.install : folder;
     }
 };
 
