@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Benchmark: process start to the first painted confirmation screen of the uninstaller, against
-# a bare frame of the same toolkit (same size, one panel, same toolkit libraries), both built
-# in this tree and run alternately in the same X session (Xvfb with openbox). Median of N runs
-# each (default 20); prints both medians, their ratio and the peak memory of both. Native
-# release build; HOME and the runtime folder point into a sandbox.
+# a bare frame of the same toolkit (same size, one panel) built in this tree and linked like the
+# uninstaller (it loads the same shared libraries), all run alternately in the same X session
+# (Xvfb with openbox). Median of N runs each (default 20); prints the medians, the ratio and the
+# peak memory of both, and a second line against the bare frame linked with the toolkit's core
+# alone (what the libraries cost). Native release build; HOME and the runtime folder point into
+# a sandbox.
 #   bash scripts/bench-startup.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,9 +15,11 @@ runs=${1:-20}
 bash scripts/install-deps.sh
 log "building a native release build"
 cmake --preset linux -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench --target pellamor_startup_bench pellamor_bare_frame >/dev/null
+cmake --build build/bench --target pellamor_startup_bench pellamor_bare_frame \
+    pellamor_bare_frame_core >/dev/null
 uninstaller=$PWD/build/bench/tests/support/app/pellamor_startup_bench
 bare=$PWD/build/bench/tests/support/app/pellamor_bare_frame
+core=$PWD/build/bench/tests/support/app/pellamor_bare_frame_core
 
 work=$(mktemp -d /tmp/pellamor-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -24,7 +28,7 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 cat >"$work/measure.py" <<'PY'
-import os, statistics, subprocess, sys, time
+import os, select, statistics, subprocess, sys, time
 
 runs, programs = int(sys.argv[1]), sys.argv[2:]
 
@@ -33,6 +37,9 @@ def once(program):
     start = time.perf_counter()
     child = subprocess.Popen([program, "/noadmin=1"], stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    if not select.select([child.stdout], [], [], 60)[0]:
+        child.kill()
+        sys.exit("%s did not paint within 60 s" % program)
     line = child.stdout.readline()
     painted = time.perf_counter() - start
     child.stdout.read()
@@ -49,10 +56,12 @@ for _ in range(runs):
         seconds, kib = once(program)
         results[program][0].append(seconds)
         results[program][1].append(kib)
-(ut, um), (bt, bm) = (results[p] for p in programs)
-t, tb = statistics.median(ut), statistics.median(bt)
-m, mb = max(um) / 1024, max(bm) / 1024
-print("start-up to first painted screen (median of %d): %.3f s vs bare frame %.3f s = %.2fx; "
-      "peak memory %.1f MiB vs %.1f MiB = %.2fx" % (runs, t, tb, t / tb, m, mb, m / mb))
+(ut, um), *references = (results[p] for p in programs)
+t, m = statistics.median(ut), max(um) / 1024
+for name, (bt, bm) in zip(("bare frame linked alike", "bare frame, toolkit core only"),
+                          references):
+    tb, mb = statistics.median(bt), max(bm) / 1024
+    print("start-up to first painted screen (median of %d): %.3f s vs %s %.3f s = %.2fx; "
+          "peak memory %.1f MiB vs %.1f MiB = %.2fx" % (runs, t, name, tb, t / tb, m, mb, m / mb))
 PY
-PELLAMOR_TEST_TIMEOUT=900 bash tests/gui/x-session.sh python3 "$work/measure.py" "$runs" "$uninstaller" "$bare"
+PELLAMOR_TEST_TIMEOUT=900 bash tests/gui/x-session.sh python3 "$work/measure.py" "$runs" "$uninstaller" "$bare" "$core"

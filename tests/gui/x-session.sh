@@ -12,6 +12,10 @@ if [ "${1:-}" = "--scale" ]; then
     shift 2
 fi
 [ $# -gt 0 ] || { echo "usage: $0 [--scale N] command args..." >&2; exit 2; }
+# Listing the tests of an executable needs no display (CTest's discovery has a short time-out).
+case " $* " in
+*" --gtest_list_tests "*) exec "$@" ;;
+esac
 
 work=$(mktemp -d)
 xvfb_pid=""

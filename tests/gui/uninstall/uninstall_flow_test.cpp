@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <wx/choice.h>
 #include <wx/gauge.h>
@@ -52,14 +54,7 @@ void ExpectAllThere(const Installation& p) {
 // A program that sleeps under the product's executable name in folder, ended with the object.
 class FakeProduct {
 public:
-    explicit FakeProduct(const Directory& folder) {
-        const std::wstring program = folder.Join(L"pellamor.exe").Path();
-        wxRemoveFile(wxString(program));
-        wxCopyFile(wxString(SleeperProgram()), wxString(program));
-        wxChmod(wxString(program), 0755);
-        pid = wxExecute(wxString(L"\"" + program + L"\" " + SleeperArguments(60)), wxEXEC_ASYNC);
-        wxMilliSleep(300); // until the process table can see it
-    }
+    explicit FakeProduct(const Directory& folder) : pid(StartFakeProduct(folder)) {}
     ~FakeProduct() {
         if (Running()) {
             wxKill(pid, wxSIGKILL);
@@ -69,7 +64,7 @@ public:
     bool Running() const { return pid != 0 && wxProcess::Exists(pid); }
 
 private:
-    long pid = 0;
+    long pid;
 };
 
 TEST(UninstallFlow, ConfirmUninstallProgressEndClose) {
@@ -227,6 +222,22 @@ TEST(UninstallFlow, RemovalFailureIsShownAndEndsTheRunWithNothingAfterIt) {
     EXPECT_FALSE(run.client.GetContext()->IsUninstalled()) << "no folder removal scheduled";
 }
 
+TEST(UninstallFlow, RefusedConfigurationIsShownAndNothingIsRemoved) {
+    UninstallWindow run({L"/AppData=../outside"});
+    {
+        DialogAnswers error({wxID_OK});
+        user::Click(run.Manager().confirmation->uninstallButton);
+        EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
+        ASSERT_EQ(error.shown.size(), 1u);
+        EXPECT_EQ(error.shown[0].caption, "Error");
+        EXPECT_NE(error.shown[0].message.Find("AppData"), wxNOT_FOUND) << error.shown[0].message;
+        EXPECT_NE(error.shown[0].message.Find("../outside"), wxNOT_FOUND);
+    }
+    ExpectAllThere(run.product);
+    run.client.Finish();
+    EXPECT_FALSE(run.client.GetContext()->IsUninstalled()) << "no folder removal scheduled";
+}
+
 TEST(UninstallFlow, LanguageSwitchRetranslatesEveryScreen) {
     UninstallWindow run;
     UninstallerManager& flow = run.Manager();
@@ -298,6 +309,52 @@ TEST(UninstallFlow, EscapeOnTheConfirmationCancels) {
     user::PressKey(WXK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
     ExpectAllThere(run.product);
+}
+
+} // namespace
+
+namespace {
+
+using namespace testing_support;
+
+TEST(ProgressScreen, ShowsWholePercentages) {
+    UninstallWindow run;
+    ProcessScreen* screen = run.Manager().progress;
+    struct Case {
+        float fraction;
+        const char* text;
+        int gauge;
+    };
+    const Case cases[] = {
+        {1.2f, "100%", 100}, {-0.1f, "0%", 0}, {0.999f, "99%", 99}, {0.5f, "50%", 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        screen->SetProgress(c.fraction);
+        EXPECT_EQ(screen->percentLabel->GetLabel(), c.text);
+        EXPECT_EQ(screen->gauge->GetValue(), c.gauge);
+    }
+}
+
+TEST(ProgressScreen, WorkerDeliversOnTheGuiThreadInOrder) {
+    UninstallWindow run;
+    auto* screen = new ProcessScreen(&run.Manager(), [](const ProgressCallback& progress) {
+        progress(0.25f);
+        progress(0.5f);
+        throw ProcessException(L"step failed");
+    });
+    const auto gui = std::this_thread::get_id();
+    std::vector<std::wstring> seen;
+    screen->primaryAction = [&] { seen.push_back(L"done"); };
+    screen->failureAction = [&](const ProcessException& failure) {
+        EXPECT_EQ(std::this_thread::get_id(), gui);
+        // Every progress value arrived before the failure.
+        EXPECT_EQ(screen->percentLabel->GetLabel(), "50%");
+        seen.push_back(failure.message);
+    };
+    screen->StartWorker();
+    ASSERT_TRUE(WaitFor([&] { return !seen.empty(); }));
+    Pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(seen, std::vector<std::wstring>{L"step failed"}) << "the done action is not called";
 }
 
 } // namespace

@@ -36,8 +36,9 @@ wxString ShownText(wxWindow* control) {
     return control->GetLabel();
 }
 
-void ExpectFits(wxWindow* control) {
-    SCOPED_TRACE(Describe(control));
+// What is wrong with control's text: wider or taller than the control, or the control not
+// wholly inside one of its parents. Empty when nothing.
+std::string Clipping(wxWindow* control) {
     wxClientDC dc(control);
     dc.SetFont(control->GetFont());
     wxCoord width = 0;
@@ -47,21 +48,28 @@ void ExpectFits(wxWindow* control) {
     if (dynamic_cast<LangSelector*>(control) != nullptr) {
         space.x -= 2 + 24; // the text starts at 2; the arrow takes the last 24 pixels
     }
-    EXPECT_LE(width, space.x);
-    EXPECT_LE(height, space.y);
-    // No parent cuts it off.
+    std::string problems;
+    if (width > space.x || height > space.y) {
+        problems += Describe(control) + " needs " + std::to_string(width) + "x" +
+                    std::to_string(height) + ", has " + std::to_string(space.x) + "x" +
+                    std::to_string(space.y) + "\n";
+    }
     const wxRect rect = control->GetScreenRect();
     for (wxWindow* parent = control->GetParent(); parent != nullptr; parent = parent->GetParent()) {
         const wxRect area(parent->GetClientAreaOrigin() + parent->GetScreenPosition(),
                           parent->GetClientSize());
-        EXPECT_TRUE(area.Contains(rect)) << "outside " << Describe(parent);
+        if (!area.Contains(rect)) {
+            problems += Describe(control) + " outside " + Describe(parent) + "\n";
+        }
         if (parent->IsTopLevel()) {
             break;
         }
     }
+    return problems;
 }
 
-void ExpectNothingClipped(wxWindow* window) {
+std::string ClippedTexts(wxWindow* window) {
+    std::string problems;
     for (wxWindow* child : window->GetChildren()) {
         if (!child->IsShown()) {
             continue;
@@ -70,10 +78,11 @@ void ExpectNothingClipped(wxWindow* window) {
                              dynamic_cast<wxButton*>(child) != nullptr ||
                              dynamic_cast<wxChoice*>(child) != nullptr;
         if (hasText && !ShownText(child).empty()) {
-            ExpectFits(child);
+            problems += Clipping(child);
         }
-        ExpectNothingClipped(child);
+        problems += ClippedTexts(child);
     }
+    return problems;
 }
 
 TEST(UninstallLayout, NoTextIsCutOffInAnyLanguage) {
@@ -91,8 +100,10 @@ TEST(UninstallLayout, NoTextIsCutOffInAnyLanguage) {
             SCOPED_TRACE(wxString(languages[index].code).utf8_string() + " " +
                          screen->GetClassInfo()->GetClassName());
             flow.ShowScreen(screen);
-            Pump(std::chrono::milliseconds(150));
-            ExpectNothingClipped(run.window);
+            // The layout settles through the toolkit's events; a busy machine needs a while.
+            std::string problems;
+            WaitFor([&] { return (problems = ClippedTexts(run.window)).empty(); });
+            EXPECT_EQ(problems, "");
         }
         flow.ShowScreen(flow.confirmation);
     }

@@ -33,16 +33,11 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("confirmation", language)));
 
     // The question is a modal message box: photographed while it is up, then dismissed with
-    // Escape as a user would (which answers No).
-    {
-        const Directory folder = run.product.install;
-        const std::wstring program = folder.Join(L"pellamor.exe").Path();
-        wxRemoveFile(wxString(program));
-        ASSERT_TRUE(wxCopyFile(wxString(SleeperProgram()), wxString(program)));
-        wxChmod(wxString(program), 0755);
-        const long pid = wxExecute(wxString(L"\"" + program + L"\" " + SleeperArguments(60)));
+    // Escape as a user would (which answers No). Only where the system knows the installation
+    // folder, in which the running check looks (Wine does not know the per-user one).
+    if (!run.client.GetContext()->GetFileSystem()->GetInstallDirectory().Empty()) {
+        const long pid = StartFakeProduct(run.product.install);
         ASSERT_NE(pid, 0);
-        wxMilliSleep(300);
 
         // A helper thread asks the GUI thread, whose modal loop runs the box, first to take the
         // picture, then to press Escape until the box has gone (the first key may come before

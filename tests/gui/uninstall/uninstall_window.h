@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/filefn.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -15,9 +16,10 @@
 #include "flow/client.h"
 #include "flow/uninstaller_manager.h"
 #include "gui/gui_test.h"
+#include "support/flow/installation.h"
+#include "system/process.h"
 #include "ui/main_window.h"
 #include "ui/uninstall_screens.h"
-#include "support/flow/installation.h"
 #include "user_actions.h"
 
 namespace testing_support {
@@ -45,6 +47,26 @@ public:
     bool gated = false;
     std::atomic<bool> released{false};
 };
+
+/// Starts a program that sleeps under the product's executable name ("pellamor.exe") in folder
+/// and waits until the system's process list shows it there. Returns its process id (0 when it
+/// did not start).
+inline long StartFakeProduct(const Directory& folder) {
+    const std::wstring program = folder.Join(L"pellamor.exe").Path();
+    wxRemoveFile(wxString(program));
+    wxCopyFile(wxString(SleeperProgram()), wxString(program));
+    wxChmod(wxString(program), 0755);
+    const long pid =
+        wxExecute(wxString(L"\"" + program + L"\" " + SleeperArguments(60)), wxEXEC_ASYNC);
+    ::WaitFor(
+        [&] {
+            ProcessTable processes;
+            processes.Refresh();
+            return processes.IsRunningFrom(L"pellamor.exe", folder.Path());
+        },
+        std::chrono::milliseconds(10000));
+    return pid;
+}
 
 /// A complete installation of a uniquely named product in a sandbox (the installation folder is
 /// the product's real one, where the running check looks), and the uninstaller's window on it,
@@ -113,9 +135,13 @@ public:
     wxWeakRef<MainWindow> window;
 
 private:
-    // The product's per-user installation folder below the sandbox, as the client will see it.
+    // The product's per-user installation folder below the sandbox, as the client will see it;
+    // where the system does not know that folder (Wine), the sandbox's own programs folder.
+    // Never empty: the removal empties the folder the uninstaller runs from.
     Directory InstallFolder() const {
-        return product.context->GetFileSystem()->GetProductDirectory(ProductDirectory::Install);
+        const Directory folder =
+            product.context->GetFileSystem()->GetProductDirectory(ProductDirectory::Install);
+        return folder.Empty() ? product.install : folder;
     }
 };
 

@@ -9,7 +9,6 @@
 
 #include "app/app.h"
 #include "flow/uninstaller_manager.h"
-#include "ui/styled_button.h"
 #include "ui/uninstall_screens.h"
 
 namespace {
@@ -21,7 +20,7 @@ public:
             return false;
         }
         auto& flow = static_cast<UninstallerManager&>(*screenManager);
-        flow.confirmation->uninstallButton->Bind(wxEVT_PAINT, [this, &flow](wxPaintEvent& event) {
+        flow.confirmation->brandPanel->Bind(wxEVT_PAINT, [this, &flow](wxPaintEvent& event) {
             event.Skip();
             if (!painted) {
                 painted = true;

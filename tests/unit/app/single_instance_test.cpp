@@ -123,8 +123,14 @@ TEST_F(SingleInstanceTest, RaiseLeavesAVisibleWindowAsItIs) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("visible"));
     frame->Show();
     ASSERT_TRUE(WaitFor([frame] { return frame->IsShownOnScreen(); }));
-    Pump(std::chrono::milliseconds(200));
-    const wxRect before = frame->GetScreenRect();
+    // Until the window manager has placed it for good.
+    wxRect before;
+    WaitFor([&] {
+        const wxRect seen = frame->GetScreenRect();
+        Pump(std::chrono::milliseconds(300));
+        before = frame->GetScreenRect();
+        return seen == before;
+    });
     TConnection connection;
     connection.SetConnected(false); // never connected
     connection.window = frame;
