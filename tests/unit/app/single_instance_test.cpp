@@ -72,10 +72,11 @@ protected:
     static int Run(const wxString& command) {
         int code = -1000;
         bool ended = false;
-        auto* process = new wxProcess; // deletes itself when the program ends
+        auto* process = new wxProcess;
         process->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
             code = event.GetExitCode();
             ended = true;
+            event.Skip(); // unhandled, the process object deletes itself
         });
         if (wxExecute(command, wxEXEC_ASYNC, process) == 0) {
             return -1000;
