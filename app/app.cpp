@@ -4,7 +4,9 @@
 #include <exception>
 
 #include <wx/image.h>
+#include <wx/log.h>
 
+#include "app/command_line.h"
 #include "app/config.h"
 #include "app/languages.h"
 #include "app/single_instance.h"
@@ -136,4 +138,30 @@ int App::OnExit() {
 bool SilentApp::OnInit() {
     StartUp(ArgumentsOf(*this));
     return false;
+}
+
+namespace {
+
+wxAppConsole* CreateSilentApp() {
+    return new SilentApp;
+}
+
+bool IsSilentRun(int argc, char** argv) {
+    std::vector<std::wstring> arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.push_back(FromUtf8(argv[i]));
+    }
+    ConfigDictionary options;
+    ParseCommandLine(arguments, options);
+    return options.Has(L"silent");
+}
+
+} // namespace
+
+int RunProgram(int argc, char** argv, wxAppConsole* (*createWindowApp)()) {
+    wxSetAssertHandler(nullptr);
+    wxLog::SetLogLevel(wxLOG_Info);
+    wxApp::SetInitializerFunction(IsSilentRun(argc, argv) ? CreateSilentApp : createWindowApp);
+    const int code = wxEntry(argc, argv);
+    return FailureExitCode() != 0 ? FailureExitCode() : code;
 }

@@ -64,3 +64,8 @@ public:
 
 /// The arguments of the application object as wide strings.
 std::vector<std::wstring> ArgumentsOf(const wxAppConsole& app);
+
+/// The program's entry behind main: a silent run (the option "silent", read with the same
+/// parser Initialize uses) gets a console application object, so that no graphical toolkit is
+/// initialised; any other run the one createWindowApp makes. Returns the process exit code.
+int RunProgram(int argc, char** argv, wxAppConsole* (*createWindowApp)());

@@ -41,27 +41,9 @@ wxAppConsole* CreateWindowApp() {
     return new InstallDemoApp;
 }
 
-wxAppConsole* CreateSilentApp() {
-    return new SilentApp;
-}
-
-bool IsSilentRun(int argc, char** argv) {
-    std::vector<std::wstring> arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.push_back(FromUtf8(argv[i]));
-    }
-    ConfigDictionary options;
-    ParseCommandLine(arguments, options);
-    return options.Has(L"silent");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    wxSetAssertHandler(nullptr);
-    wxLog::SetLogLevel(wxLOG_Info);
     UseClient(sampleInstaller);
-    wxApp::SetInitializerFunction(IsSilentRun(argc, argv) ? CreateSilentApp : CreateWindowApp);
-    const int code = wxEntry(argc, argv);
-    return FailureExitCode() != 0 ? FailureExitCode() : code;
+    return RunProgram(argc, argv, CreateWindowApp);
 }
