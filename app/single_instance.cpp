@@ -83,7 +83,9 @@ TConnection::~TConnection() = default;
 
 bool TConnection::OnExec(const wxString& topic, const wxString& command) {
     wxTopLevelWindow* target = window.get();
-    if (topic == raiseTopic && command == wxS("raise") && target && !target->IsBeingDeleted()) {
+    // A closed window waits for deletion until the toolkit is idle: leave it alone meanwhile.
+    const bool closing = target && (target->IsBeingDeleted() || wxPendingDelete.Member(target));
+    if (topic == raiseTopic && command == wxS("raise") && target && !closing) {
         target->Iconize(false);
     }
     return true;

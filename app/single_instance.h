@@ -1,5 +1,8 @@
 #pragma once
 
+// wx/ipc.h picks DDE or sockets from the platform macros but does not include the header that
+// defines them: without wx/defs.h first, a Windows build would mix the two (a crash).
+#include <wx/defs.h>
 #include <wx/ipc.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>

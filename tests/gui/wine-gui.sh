@@ -3,12 +3,13 @@
 # the project's Wine settings and prefix, stdio detached, bounded in time. The program runs in a
 # desktop of its own (explorer /desktop): the shared wineserver's default desktop may belong to
 # a run without a display, and then no window could be created. The exit code is explorer's,
-# not the program's: callers read the program's output.
+# not the program's: callers read the program's output. PELLAMOR_WINEDEBUG (for example
+# trace+msg) turns Wine's own tracing on while looking into a failure.
 set -uo pipefail
 display=${DISPLAY:?run inside x-session.sh}
 . "$(dirname "$0")/../../scripts/lib.sh"
 wine_env
-export DISPLAY=$display
+export DISPLAY=$display WINEDEBUG=${PELLAMOR_WINEDEBUG:-$WINEDEBUG}
 out=$(mktemp)
 timeout -k 5 "${PELLAMOR_WINE_TIMEOUT:-100}" "$WINE64" explorer "/desktop=pellamor-$$,1280x1024" "$@" \
     </dev/null >"$out" 2>&1

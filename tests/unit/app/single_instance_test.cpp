@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/filefn.h>
@@ -12,6 +13,7 @@
 #include "app/single_instance.h"
 #include "gui/gui_test.h"
 #include "support/system/sandbox.h"
+#include "unit/app/loose_connection.h"
 
 namespace {
 
@@ -132,10 +134,11 @@ TEST_F(SingleInstanceTest, RaiseLeavesAVisibleWindowAsItIs) {
         before = frame->GetScreenRect();
         return seen == before;
     });
-    TConnection connection;
-    connection.SetConnected(false); // never connected
-    connection.window = frame;
-    EXPECT_TRUE(connection.OnExec(wxS("a_topic"), wxS("raise")));
+    auto connection = std::make_unique<TConnection>();
+    connection->SetConnected(false); // never connected
+    connection->window = frame;
+    EXPECT_TRUE(connection->OnExec(wxS("a_topic"), wxS("raise")));
+    DeleteLooseConnection(std::move(connection));
     Pump(std::chrono::milliseconds(200));
     EXPECT_FALSE(frame->IsIconized());
     EXPECT_TRUE(frame->IsShown());
@@ -150,9 +153,12 @@ TEST_F(SingleInstanceTest, RaiseAfterTheWindowIsDestroyedTouchesNothing) {
     auto* early = dynamic_cast<TConnection*>(accepted.get());
     ASSERT_NE(early, nullptr);
 
-    frame->Destroy(); // deleted later, when the toolkit is idle
+    frame->Destroy(); // deleted later, when the toolkit is idle (Windows hides it at once)
+    const bool iconized = frame->IsIconized();
+    const bool shown = frame->IsShown();
     EXPECT_TRUE(early->OnExec(wxS("a_topic"), wxS("raise")));
-    EXPECT_TRUE(frame->IsIconized());
+    EXPECT_EQ(frame->IsIconized(), iconized);
+    EXPECT_EQ(frame->IsShown(), shown);
 
     ASSERT_TRUE(WaitFor([&] { return server.window.get() == nullptr; }));
     EXPECT_EQ(early->window.get(), nullptr);
@@ -162,6 +168,8 @@ TEST_F(SingleInstanceTest, RaiseAfterTheWindowIsDestroyedTouchesNothing) {
     // Never connected: nothing to say goodbye to when they are deleted.
     early->SetConnected(false);
     late->SetConnected(false);
+    DeleteLooseConnection(std::move(accepted));
+    DeleteLooseConnection(std::move(late));
 }
 
 TEST_F(SingleInstanceTest, SecondStartRestoresTheMinimisedFirstAndExits) {
