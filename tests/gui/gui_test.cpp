@@ -26,6 +26,10 @@ void Pump(std::chrono::milliseconds duration) {
     timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
     timer.StartOnce(std::max<int>(1, static_cast<int>(duration.count())));
     loop.Run();
+    // What Yield() does besides: the queued calls and one idle pass, which deletes the windows
+    // closed meanwhile (a busy loop may not have become idle before the timer).
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

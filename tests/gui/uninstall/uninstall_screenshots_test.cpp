@@ -35,6 +35,9 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     // The question is a modal message box: photographed while it is up, then dismissed with
     // Escape as a user would (which answers No). Only where the system knows the installation
     // folder, in which the running check looks (Wine does not know the per-user one).
+    // The helper's flags outlive the block: a call it queued just before the answer runs later.
+    std::atomic<bool> saved{false};
+    std::atomic<bool> answered{false};
     if (!run.client.GetContext()->GetFileSystem()->GetInstallDirectory().Empty()) {
         const long pid = StartFakeProduct(run.product.install);
         ASSERT_NE(pid, 0);
@@ -42,15 +45,13 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
         // A helper thread asks the GUI thread, whose modal loop runs the box, first to take the
         // picture, then to press Escape until the box has gone (the first key may come before
         // the box has the focus).
-        std::atomic<bool> saved{false};
-        std::atomic<bool> answered{false};
         std::thread helper([&] {
             wxMilliSleep(1000);
             wxTheApp->CallAfter(
                 [&] { saved = SaveScreenshot(run.window, ShotPath("running", language)); });
             for (int tries = 0; tries < 60 && !answered; ++tries) {
                 wxMilliSleep(500);
-                if (saved) {
+                if (saved && !answered) {
                     wxTheApp->CallAfter([&answered] {
                         if (!answered) {
                             wxUIActionSimulator().Char(WXK_ESCAPE);
