@@ -52,7 +52,9 @@ function(pellamor_add_test name)
 endfunction()
 
 # pellamor_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [SECONDS <n>])
-# A libFuzzer target, run for SECONDS (default 60) as a CTest test labelled "fuzz".
+# A libFuzzer target, run for SECONDS (default PELLAMOR_FUZZ_SECONDS, 30: CI keeps it short, a
+# local run may ask for hours) as a CTest test labelled "fuzz".
+set(PELLAMOR_FUZZ_SECONDS 30 CACHE STRING "seconds each fuzz target runs under ctest")
 if(PELLAMOR_BUILD_FUZZERS AND NOT TARGET fuzzers)
     add_custom_target(fuzzers)
     # The fuzz preset builds no GoogleTest tests; CTest must still see the fuzzers.
@@ -64,7 +66,7 @@ function(pellamor_add_fuzzer name)
     endif()
     cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_SECONDS)
-        set(ARG_SECONDS 60)
+        set(ARG_SECONDS ${PELLAMOR_FUZZ_SECONDS})
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} pellamor_warnings)

@@ -67,8 +67,16 @@ for arch in "${archs[@]}"; do
     triplet=$arch-w64-mingw32
     cc=$triplet-gcc-posix
     cxx=$triplet-g++-posix
+    # The i686 toolkit goes into the shipped program; the x86_64 one only serves the tests under
+    # Wine, where a shorter build counts for more (-O1 compiles about a quarter faster than -O2).
+    opt=-O2
+    arch_recipe=$recipe
+    if [ "$arch" = x86_64 ]; then
+        opt=-O1
+        arch_recipe=$recipe-O1
+    fi
     key=$(printf '%s\n' "$($cxx --version | head -n 1)" "$wx_version" "$zlib_version" \
-        "$png_version" "$recipe" | sha256sum | cut -c1-12)
+        "$png_version" "$arch_recipe" | sha256sum | cut -c1-12)
     prefix="$root/$triplet-$key"
     if [ -f "$prefix/.complete" ]; then
         echo "$prefix"
@@ -89,7 +97,7 @@ for arch in "${archs[@]}"; do
     mkdir -p "$work/zlib"
     for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast \
         inflate inftrees trees uncompr zutil; do
-        "$cc" -O2 $pmap -c "$zlib_src/$c.c" -o "$work/zlib/$c.o"
+        "$cc" $opt $pmap -c "$zlib_src/$c.c" -o "$work/zlib/$c.o"
     done
     "$triplet-ar" rcs "$prefix/lib/libz.a" "$work/zlib"/*.o
     cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$prefix/include/"
@@ -97,7 +105,7 @@ for arch in "${archs[@]}"; do
     # libpng, static, against that zlib.
     mkdir -p "$work/libpng"
     (cd "$work/libpng" && "$png_src/configure" --host="$triplet" --prefix="$prefix" \
-        --disable-shared --enable-static CC="$cc" CFLAGS="-O2 $pmap" \
+        --disable-shared --enable-static CC="$cc" CFLAGS="$opt $pmap" \
         CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" >/dev/null)
     make -s -C "$work/libpng" -j"$jobs" >/dev/null
     make -s -C "$work/libpng" install >/dev/null 2>&1
@@ -106,7 +114,7 @@ for arch in "${archs[@]}"; do
     # instance checker); everything else stays out to keep the build short.
     mkdir -p "$work/wx"
     (cd "$work/wx" && "$wx_src/configure" --host="$triplet" --prefix="$prefix" \
-        CC="$cc" CXX="$cxx" CFLAGS="-O2 $pmap" CXXFLAGS="-O2 $pmap" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" \
+        CC="$cc" CXX="$cxx" CFLAGS="$opt $pmap" CXXFLAGS="$opt $pmap" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" \
         PKG_CONFIG_PATH="$prefix/lib/pkgconfig" \
         --with-msw --disable-shared --enable-unicode --with-zlib=sys --with-libpng=sys \
         --without-libjpeg --without-libtiff --without-expat --without-liblzma \
