@@ -51,6 +51,19 @@ void ShowAndWait(wxFrame* frame) {
     Pump(std::chrono::milliseconds(300));
 }
 
+bool SetClientSizeAndWait(wxWindow* window, const wxSize& size) {
+    return WaitFor(
+        [&] {
+            if (window->GetClientSize() == size) {
+                return true;
+            }
+            window->SetClientSize(size);
+            Pump(std::chrono::milliseconds(100));
+            return window->GetClientSize() == size;
+        },
+        std::chrono::milliseconds(10000));
+}
+
 wxString ScreenshotFolder() {
     wxString folder;
     if (!wxGetEnv("PELLAMOR_SCREENSHOTS", &folder) || folder.empty()) {

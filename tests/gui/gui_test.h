@@ -10,6 +10,7 @@
 
 #include "gui/screen_capture.h"
 
+class wxSize;
 class wxWindow;
 class wxFrame;
 class wxImage;
@@ -26,6 +27,10 @@ bool WaitFor(const std::function<bool()>& done,
 
 /// Shows frame, raises it and waits until it is on screen and laid out.
 void ShowAndWait(wxFrame* frame);
+
+/// Gives window the client size and waits until the window manager has applied it, setting it
+/// again when the manager's own answer to an earlier request came last (a busy machine).
+bool SetClientSizeAndWait(wxWindow* window, const wxSize& size);
 
 /// The folder screenshots go to: $PELLAMOR_SCREENSHOTS, else "screenshots" in the working folder.
 wxString ScreenshotFolder();

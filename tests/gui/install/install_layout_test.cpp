@@ -143,7 +143,8 @@ TEST_F(InstallLayout, NoTextIsCutOffInAnyLanguage) {
     Open();
     // The space of the borderless window on Windows: the window manager here takes a pixel on
     // each side for its frame.
-    window->SetClientSize(800, 600);
+    ASSERT_TRUE(SetClientSizeAndWait(window, wxSize(800, 600)))
+        << window->GetClientSize().x << "x" << window->GetClientSize().y;
     Screen* const screens[] = {manager->GetBeginScreen(), manager->GetSettingsScreen(),
                                manager->GetOfferScreen()};
     const auto& languages = translations->GetLanguages();

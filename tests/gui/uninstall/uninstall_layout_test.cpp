@@ -91,7 +91,8 @@ TEST(UninstallLayout, NoTextIsCutOffInAnyLanguage) {
     Screen* const screens[] = {flow.confirmation, flow.progress, flow.end};
     // The space of the borderless window on Windows: the window manager here takes a pixel on
     // each side for its frame.
-    run.window->SetClientSize(800, 600);
+    ASSERT_TRUE(SetClientSizeAndWait(run.window, wxSize(800, 600)))
+        << run.window->GetClientSize().x << "x" << run.window->GetClientSize().y;
     const auto& languages = run.translations->GetLanguages();
     ASSERT_EQ(languages.size(), catalogLanguages.size());
     for (std::size_t index = 0; index < languages.size(); ++index) {
