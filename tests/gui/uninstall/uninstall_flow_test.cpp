@@ -68,7 +68,8 @@ private:
 };
 
 TEST(UninstallFlow, ConfirmUninstallProgressEndClose) {
-    UninstallWindow run;
+    // Held until released: a fast removal would otherwise pass the progress screen unseen.
+    UninstallWindow run({}, true);
     ASSERT_TRUE(run.initialized);
     UninstallerManager& flow = run.Manager();
     EXPECT_TRUE(run.Showing(flow.confirmation));
@@ -77,10 +78,11 @@ TEST(UninstallFlow, ConfirmUninstallProgressEndClose) {
     ExpectAllThere(run.product);
 
     user::Click(flow.confirmation->uninstallButton);
-    ASSERT_TRUE(run.Showing(flow.progress));
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.progress); }));
     EXPECT_EQ(run.window->GetHeader()->GetMode(), HeaderMode::Busy);
     EXPECT_EQ(run.window->GetCloseMode(), CloseMode::Refuse);
 
+    run.client.released = true;
     ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
     EXPECT_EQ(flow.progress->percentLabel->GetLabel(), "100%");
     EXPECT_EQ(flow.progress->gauge->GetValue(), 100);
@@ -114,7 +116,7 @@ TEST(UninstallFlow, CloseRequestsDuringProgressDoNothing) {
     UninstallWindow run({}, true); // the task list waits until released
     UninstallerManager& flow = run.Manager();
     user::Click(flow.confirmation->uninstallButton);
-    ASSERT_TRUE(run.Showing(flow.progress));
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.progress); }));
 
     run.window->Close();        // the taskbar's close command
     user::PressKey(WXK_ESCAPE); // the keyboard

@@ -7,6 +7,7 @@
 #include <wx/window.h>
 
 #include "gui/gui_test.h"
+#include "ui/styled_button.h"
 
 namespace user {
 
@@ -15,21 +16,40 @@ void Click(wxWindow* window) {
     // buttons count as one more click: a user's separate clicks are further apart.
     static auto lastClick = std::chrono::steady_clock::time_point();
     const auto apart = std::chrono::milliseconds(700);
-    if (const auto since = std::chrono::steady_clock::now() - lastClick; since < apart) {
-        Pump(std::chrono::duration_cast<std::chrono::milliseconds>(apart - since));
-    }
-    wxUIActionSimulator simulator;
+    const auto* styled = dynamic_cast<const StyledButton*>(window);
     const wxRect area = window->GetScreenRect();
     const wxPoint centre(area.x + area.width / 2, area.y + area.height / 2);
-    simulator.MouseMove(centre);
-    // The control must see the pointer arrive before the button goes down.
-    WaitFor([&] { return wxGetMousePosition() == centre; });
-    Pump(std::chrono::milliseconds(50));
-    simulator.MouseDown();
-    Pump(std::chrono::milliseconds(50));
-    simulator.MouseUp();
-    lastClick = std::chrono::steady_clock::now();
-    Pump(std::chrono::milliseconds(100));
+    wxUIActionSimulator simulator;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (const auto since = std::chrono::steady_clock::now() - lastClick; since < apart) {
+            Pump(std::chrono::duration_cast<std::chrono::milliseconds>(apart - since));
+        }
+        if (attempt > 0) {
+            // Come in from outside again, as a user whose click did nothing would.
+            simulator.MouseMove(centre + wxPoint(0, area.height));
+            Pump(std::chrono::milliseconds(100));
+        }
+        simulator.MouseMove(centre);
+        // The control must see the pointer arrive before the button goes down.
+        WaitFor([&] { return wxGetMousePosition() == centre; });
+        if (styled) {
+            WaitFor([&] { return styled->GetState() == ButtonState::Hover; },
+                    std::chrono::milliseconds(1000));
+        }
+        Pump(std::chrono::milliseconds(50));
+        simulator.MouseDown();
+        // Under Wine a press can get lost while the window changes screens (the button never
+        // sees it); the styled buttons show whether it arrived, and only then is it a click.
+        const bool arrived =
+            !styled || WaitFor([&] { return styled->GetState() == ButtonState::Pressed; },
+                               std::chrono::milliseconds(1000));
+        simulator.MouseUp();
+        lastClick = std::chrono::steady_clock::now();
+        Pump(std::chrono::milliseconds(100));
+        if (arrived) {
+            return;
+        }
+    }
 }
 
 void PressKey(int keyCode, int modifiers) {

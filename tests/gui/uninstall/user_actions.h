@@ -6,7 +6,8 @@ class wxWindow;
 /// event handling for the program to have reacted.
 namespace user {
 
-/// Moves the pointer onto the centre of window and clicks the left button there.
+/// Moves the pointer onto the centre of window and clicks the left button there; a styled button
+/// whose press got lost on the way is clicked again (at most three times).
 void Click(wxWindow* window);
 
 /// Presses one key (a wxKeyCode or a character) with modifiers (wxMOD_*).
