@@ -5,15 +5,12 @@
 #include <cwchar>
 
 #include <wx/app.h>
-#include <wx/log.h>
 
 #include "app/app.h"
-#include "app/command_line.h"
 #include "demo/install/autoplay.h"
 #include "demo/install/offer_pages.h"
 #include "demo/install/sample_client.h"
 #include "flow/installer_manager.h"
-#include "system/text.h"
 
 namespace {
 
