@@ -26,13 +26,14 @@ wxImage CaptureWindow(wxWindow* window) {
     const wxString file = wxFileName::CreateTempFileName("pellamor-capture") + ".png";
     const wxString crop = wxString::Format("%dx%d+%d+%d", device(area.width), device(area.height),
                                            device(area.x), device(area.y));
-    // No shell: the arguments go to import as they are.
+    // No shell: the arguments go to import as they are. The windows stay enabled meanwhile:
+    // disabled ones would be captured greyed (dimmed images, an empty gauge).
     const wxCharBuffer cropBytes = crop.utf8_str();
     const wxCharBuffer fileBytes = file.utf8_str();
     const char* const argv[] = {"import",         "-window", "root",           "-crop",
                                 cropBytes.data(), "+repage", fileBytes.data(), nullptr};
     wxImage image;
-    if (wxExecute(argv, wxEXEC_SYNC | wxEXEC_HIDE_CONSOLE) == 0) {
+    if (wxExecute(argv, wxEXEC_SYNC | wxEXEC_HIDE_CONSOLE | wxEXEC_NODISABLE) == 0) {
         image.LoadFile(file, wxBITMAP_TYPE_PNG);
     }
     wxRemoveFile(file);

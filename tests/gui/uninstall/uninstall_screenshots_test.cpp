@@ -72,6 +72,8 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     InvokeAction(flow.confirmation->primaryAction);
     ASSERT_TRUE(WaitFor([&] { return flow.progress->percentLabel->GetLabel() == "75%"; },
                         std::chrono::milliseconds(20000)));
+    // GTK can show the gauge's latest value a few frames later than the label's.
+    Pump(std::chrono::milliseconds(1000));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("progress", language)));
 
     run.client.released = true;
