@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every configuration and runs every test: formatting, native
-# (GCC), AddressSanitizer + UndefinedBehaviorSanitizer, ThreadSanitizer, libFuzzer targets, the
-# Windows x64 build under wine64 (tests and the silent demo), and the release: the two shipped
-# executables built, checked, signed and verified (scripts/release.sh), built a second time and
-# compared byte for byte, and the released Installer.exe run under wine64 with its pipe peer.
+# Installs what is missing, builds every configuration and runs every test: formatting, every
+# native test under AddressSanitizer + UndefinedBehaviorSanitizer (GCC), the thread tests under
+# ThreadSanitizer, libFuzzer targets, the Windows x64 build under wine64 (tests and the silent
+# demo), and the release: the two shipped executables built, checked, signed and verified
+# (scripts/release.sh), built a second time and compared byte for byte, and the released
+# Installer.exe run under wine64 with its pipe peer.
 # Prints each stage's time; ends with one line "N passed, N failed" over all test runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -209,7 +210,9 @@ stage_release() {
 }
 
 stage_format
-for preset in linux linux-asan linux-tsan; do
+# The plain `linux` preset runs the same tests as `linux-asan`, without its checks: left out,
+# the machine's time goes to the toolkit builds in the background instead.
+for preset in linux-asan linux-tsan; do
     step "$preset"
     build "$preset" && run_ctest "$preset"
 done
