@@ -6,18 +6,19 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
-#include "app/command_line.h"
-#include "app/config.h"
-#include "app/languages.h"
 #include "app/single_instance.h"
-#include "app/translate_manager.h"
+#include "config/command_line.h"
+#include "config/config.h"
+#include "config/languages.h"
 #include "flow/client.h"
-#include "flow/installer_manager.h"
 #include "flow/process_exception.h"
-#include "flow/uninstaller_manager.h"
+#include "i18n/system_language.h"
+#include "i18n/translate_manager.h"
 #include "system/text.h"
 #include "ui/main_window.h"
 #include "ui/theme.h"
+#include "wizard/installer_manager.h"
+#include "wizard/uninstaller_manager.h"
 
 namespace {
 

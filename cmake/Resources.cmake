@@ -159,9 +159,12 @@ endfunction()
 # The identifiers the code marks for translation (_() for look-ups, N_() where a text is data),
 # extracted into resources/extracted.pot in the build folder and compared with the key set.
 file(GLOB_RECURSE pot_sources RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h
+     ${PROJECT_SOURCE_DIR}/config/*.cpp ${PROJECT_SOURCE_DIR}/config/*.h
      ${PROJECT_SOURCE_DIR}/flow/*.cpp ${PROJECT_SOURCE_DIR}/flow/*.h
-     ${PROJECT_SOURCE_DIR}/ui/*.cpp ${PROJECT_SOURCE_DIR}/ui/*.h)
+     ${PROJECT_SOURCE_DIR}/i18n/*.cpp ${PROJECT_SOURCE_DIR}/i18n/*.h
+     ${PROJECT_SOURCE_DIR}/ui/*.cpp ${PROJECT_SOURCE_DIR}/ui/*.h
+     ${PROJECT_SOURCE_DIR}/wizard/*.cpp ${PROJECT_SOURCE_DIR}/wizard/*.h
+     ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h)
 list(SORT pot_sources)
 add_custom_target(pellamor_pot
     COMMAND ${PELLAMOR_XGETTEXT} --language=C++ --from-code=UTF-8 --sort-output

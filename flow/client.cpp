@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/command_line.h"
-#include "app/languages.h"
+#include "config/command_line.h"
+#include "config/languages.h"
 #include "flow/uninstall_steps.h"
 #include "net/http.h"
 #include "system/platform.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/languages.h"
+#include "config/config.h"
+#include "config/languages.h"
 #include "flow/context.h"
 #include "flow/install_settings.h"
 #include "flow/launch_control.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "system/file_system.h"
 
 /// What every step of a run shares: the configuration, the product's folders, its names and

@@ -5,7 +5,7 @@
 
 Prints each file's size, SHA-256 and imports, then every failed check; exits 1 when one fails.
 Reads from the source tree: the version in CMakeLists.txt, the publisher and display name of
-the product tables in app/config.cpp and the catalogs' sources, resources/po/*.po (compiled
+the product tables in config/config.cpp and the catalogs' sources, resources/po/*.po (compiled
 with msgfmt for the comparison). --forbid names a text (a build folder, say) that must not
 occur in either file.
 """
@@ -95,7 +95,7 @@ def project_version():
 
 def product_names():
     """Publisher of the product table and DisplayName of the branding, from their source."""
-    text = open(os.path.join(ROOT, "app", "config.cpp"), encoding="utf-8").read()
+    text = open(os.path.join(ROOT, "config", "config.cpp"), encoding="utf-8").read()
     publisher = re.search(r'\{\s*L?"Publisher"\s*,\s*L"([^"]*)"\s*\}', text)
     display = re.search(r'\{\s*L?"DisplayName"\s*,\s*L"([^"]*)"\s*\}', text)
     return (publisher.group(1) if publisher else None, display.group(1) if display else None)
@@ -302,7 +302,7 @@ def check_version(pe, program):
     }
     for key, value in expected.items():
         if value is None:
-            problems.append(f"{key}: its source value was not found in app/config.cpp")
+            problems.append(f"{key}: its source value was not found in config/config.cpp")
         elif strings.get(key) != value:
             problems.append(f"version field {key} is {strings.get(key)!r}, not {value!r}")
     if not strings.get("FileDescription"):

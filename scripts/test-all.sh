@@ -5,6 +5,7 @@
 # demo), and the release: the two shipped executables built, checked, signed and verified
 # (scripts/release.sh), built a second time and compared byte for byte, and the released
 # Installer.exe run under wine64 with its pipe peer.
+# The formatting stage also checks that every folder includes only the layers below it.
 # Prints each stage's time; ends with one line "N passed, N failed" over all test runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -145,6 +146,7 @@ start_wine() {
 stage_format() {
     step "formatting"
     check "clang-format: files not formatted (run scripts/format.sh)" bash scripts/format.sh --check
+    check "includes against the layers (scripts/check_includes.py)" python3 scripts/check_includes.py
 }
 
 stage_fuzz() {

@@ -15,7 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
-#include "app/label_registry.h"
+#include "i18n/label_registry.h"
 #include "ui/check_box.h"
 #include "ui/decorations.h"
 #include "ui/links.h"

@@ -4,7 +4,7 @@
 
 #include <wx/dc.h>
 
-#include "app/translate_manager.h"
+#include "i18n/translate_manager.h"
 #include "ui/native_control.h"
 #include "ui/theme.h"
 

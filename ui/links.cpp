@@ -12,7 +12,7 @@
 #include <wx/translation.h>
 #include <wx/utils.h>
 
-#include "app/label_registry.h"
+#include "i18n/label_registry.h"
 #include "ui/theme.h"
 
 wxPanel* CreateBottomBar(wxWindow* screen) {

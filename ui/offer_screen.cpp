@@ -13,7 +13,7 @@
 #include <wx/webviewarchivehandler.h>
 #include <wx/webviewfshandler.h>
 
-#include "app/label_registry.h"
+#include "i18n/label_registry.h"
 #include "ui/links.h"
 #include "ui/styled_button.h"
 #include "ui/theme.h"

@@ -7,8 +7,8 @@
 #include <wx/sizer.h>
 #include <wx/translation.h>
 
-#include "app/label_registry.h"
 #include "flow/launch_control.h"
+#include "i18n/label_registry.h"
 #include "ui/main_window.h"
 #include "ui/screen.h"
 #include "ui/window_header.h"

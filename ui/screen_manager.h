@@ -5,7 +5,7 @@
 
 #include <wx/string.h>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "flow/task_list.h"
 
 class ILaunchControl;

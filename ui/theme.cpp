@@ -5,7 +5,7 @@
 
 #include <wx/mstream.h>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "system/resources.h"
 
 const wxColour White{0xFF, 0xFF, 0xFF};

@@ -10,9 +10,9 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "app/label_registry.h"
-#include "app/translate_manager.h"
 #include "flow/progress_worker.h"
+#include "i18n/label_registry.h"
+#include "i18n/translate_manager.h"
 #include "ui/decorations.h"
 #include "ui/links.h"
 #include "ui/screen_manager.h"

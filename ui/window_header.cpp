@@ -8,7 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/translation.h>
 
-#include "app/label_registry.h"
+#include "i18n/label_registry.h"
 #include "ui/lang_selector.h"
 #include "ui/theme.h"
 

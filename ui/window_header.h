@@ -5,7 +5,7 @@
 
 #include <wx/panel.h>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "ui/main_window.h"
 
 class LangSelector;

@@ -6,11 +6,11 @@
 
 #include <wx/timer.h>
 
-#include "flow/installer_manager.h"
 #include "ui/install_screens.h"
 #include "ui/offer_screen.h"
 #include "ui/styled_button.h"
 #include "ui/uninstall_screens.h"
+#include "wizard/installer_manager.h"
 
 namespace {
 

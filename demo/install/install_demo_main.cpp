@@ -10,7 +10,7 @@
 #include "demo/install/autoplay.h"
 #include "demo/install/offer_pages.h"
 #include "demo/install/sample_client.h"
-#include "flow/installer_manager.h"
+#include "wizard/installer_manager.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include <wx/translation.h>
 #include <wx/uiaction.h>
 
-#include "app/config.h"
-#include "app/label_registry.h"
-#include "app/languages.h"
-#include "app/translate_manager.h"
+#include "config/config.h"
+#include "config/languages.h"
 #include "gui/screen_capture.h"
+#include "i18n/label_registry.h"
+#include "i18n/translate_manager.h"
 // After the general hyperlink header.
 #include "ui/check_box.h"
 #include "ui/decorations.h"

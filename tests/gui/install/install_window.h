@@ -9,18 +9,18 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
-#include "app/config.h"
-#include "app/languages.h"
-#include "app/translate_manager.h"
+#include "config/config.h"
+#include "config/languages.h"
 #include "flow/client.h"
-#include "flow/installer_manager.h"
 #include "flow/process_exception.h"
 #include "gui/gui_test.h"
+#include "i18n/translate_manager.h"
 #include "support/system/sandbox.h"
 #include "system/process.h"
 #include "ui/main_window.h"
 #include "ui/screen.h"
 #include "ui/theme.h"
+#include "wizard/installer_manager.h"
 
 namespace install_test {
 

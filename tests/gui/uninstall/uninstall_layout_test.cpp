@@ -12,7 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/stattext.h>
 
-#include "app/languages.h"
+#include "config/languages.h"
 #include "ui/lang_selector.h"
 #include "ui/theme.h"
 #include "ui/window_header.h"

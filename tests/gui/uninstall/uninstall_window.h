@@ -10,17 +10,17 @@
 #include <wx/weakref.h>
 
 #include "app/app.h"
-#include "app/config.h"
 #include "app/single_instance.h"
-#include "app/translate_manager.h"
+#include "config/config.h"
 #include "flow/client.h"
-#include "flow/uninstaller_manager.h"
 #include "gui/gui_test.h"
+#include "i18n/translate_manager.h"
 #include "support/flow/installation.h"
 #include "system/process.h"
 #include "ui/main_window.h"
 #include "ui/uninstall_screens.h"
 #include "user_actions.h"
+#include "wizard/uninstaller_manager.h"
 
 namespace testing_support {
 

@@ -8,8 +8,8 @@
 #include <wx/log.h>
 
 #include "app/app.h"
-#include "flow/uninstaller_manager.h"
 #include "ui/uninstall_screens.h"
+#include "wizard/uninstaller_manager.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
-#include "app/config.h"
-#include "app/languages.h"
-#include "app/translate_manager.h"
+#include "config/config.h"
+#include "config/languages.h"
 #include "gui/gui_test.h"
+#include "i18n/translate_manager.h"
 #include "ui/check_box.h"
 #include "ui/decorations.h"
 #include "ui/lang_selector.h"

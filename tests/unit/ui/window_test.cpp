@@ -12,11 +12,11 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
-#include "app/config.h"
-#include "app/languages.h"
-#include "app/translate_manager.h"
+#include "config/config.h"
+#include "config/languages.h"
 #include "flow/launch_control.h"
 #include "gui/gui_test.h"
+#include "i18n/translate_manager.h"
 #include "ui/lang_selector.h"
 #include "ui/links.h"
 #include "ui/main_window.h"

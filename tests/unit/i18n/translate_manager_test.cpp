@@ -6,9 +6,9 @@
 
 #include <wx/translation.h>
 
-#include "app/config.h"
-#include "app/languages.h"
-#include "app/translate_manager.h"
+#include "config/config.h"
+#include "config/languages.h"
+#include "i18n/translate_manager.h"
 #include "i18n_test_environment.h"
 #include "system/resources.h"
 

@@ -1,4 +1,4 @@
-#include "app/label_registry.h"
+#include "i18n/label_registry.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/window.h>
 
-#include "app/translate_manager.h"
+#include "i18n/translate_manager.h"
 
 namespace {
 

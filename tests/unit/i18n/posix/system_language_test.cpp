@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/languages.h"
-#include "app/system_language.h"
-#include "app/translate_manager.h"
+#include "config/languages.h"
+#include "i18n/system_language.h"
+#include "i18n/translate_manager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/translate_manager.h"
+#include "i18n/translate_manager.h"
 
 #include <memory>
 #include <utility>
@@ -6,7 +6,8 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
-#include "app/catalog_loader.h"
+#include "i18n/catalog_loader.h"
+#include "i18n/system_language.h"
 
 TranslateManager::TranslateManager(std::wstring catalogDomain, const LanguageSelection& selection)
     : domain(std::move(catalogDomain)) {

@@ -1,4 +1,4 @@
-#include "flow/installer_manager.h"
+#include "wizard/installer_manager.h"
 
 #include <wx/sizer.h>
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/label_registry.h"
+#include "i18n/label_registry.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/config.h"
+#include "config/config.h"
 
 namespace {
 

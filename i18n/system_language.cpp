@@ -1,4 +1,4 @@
-#include "app/system_language.h"
+#include "i18n/system_language.h"
 
 #include <wx/intl.h>
 #include <wx/uilocale.h>

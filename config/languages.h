@@ -3,9 +3,6 @@
 #include <string>
 #include <vector>
 
-// Kept here while start-up takes the system language code from this header.
-#include "app/system_language.h"
-
 /// A language the user interface can be shown in.
 struct LanguageEntry {
     /// Two letters, lower case ("de").

@@ -7,7 +7,7 @@
 
 #include <wx/string.h>
 
-#include "app/languages.h"
+#include "config/languages.h"
 
 /// The names shown by the language control and the position of the language in use.
 struct LanguageNames {

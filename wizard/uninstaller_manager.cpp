@@ -1,4 +1,4 @@
-#include "flow/uninstaller_manager.h"
+#include "wizard/uninstaller_manager.h"
 
 #include <wx/sizer.h>
 

@@ -1,9 +1,9 @@
-#include "app/config.h"
+#include "config/config.h"
 
 #include <stdexcept>
 #include <string_view>
 
-#include "app/translatable.h"
+#include "config/translatable.h"
 
 bool Config::GetFlag(const std::wstring& key) const {
     const std::wstring value = Get(key);

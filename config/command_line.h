@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "config/config.h"
 
 /// Fills dictionary from the argument vector (element 0 is the program's path). Options start
 /// with "/" or "--" and take their value after "=" or from the next plain argument; plain

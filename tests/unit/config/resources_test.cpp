@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/languages.h"
+#include "config/languages.h"
 #include "system/resources.h"
 
 namespace {

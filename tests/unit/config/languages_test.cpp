@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/languages.h"
+#include "config/languages.h"
 
 namespace {
 

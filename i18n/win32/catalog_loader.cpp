@@ -1,4 +1,4 @@
-#include "app/catalog_loader.h"
+#include "i18n/catalog_loader.h"
 
 #include <wx/translation.h>
 

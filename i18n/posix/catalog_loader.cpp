@@ -1,11 +1,11 @@
-#include "app/catalog_loader.h"
+#include "i18n/catalog_loader.h"
 
 #include <string>
 
 #include <wx/log.h>
 #include <wx/translation.h>
 
-#include "app/languages.h"
+#include "config/languages.h"
 #include "system/resources.h"
 
 namespace {

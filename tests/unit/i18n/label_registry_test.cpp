@@ -10,9 +10,9 @@
 #include <wx/init.h>
 #include <wx/stattext.h>
 
-#include "app/label_registry.h"
-#include "app/languages.h"
-#include "app/translate_manager.h"
+#include "config/languages.h"
+#include "i18n/label_registry.h"
+#include "i18n/translate_manager.h"
 
 namespace {
 
