@@ -16,9 +16,8 @@
 #include "i18n/translate_manager.h"
 #include "system/text.h"
 #include "ui/main_window.h"
+#include "ui/screen_manager.h"
 #include "ui/theme.h"
-#include "wizard/installer_manager.h"
-#include "wizard/uninstaller_manager.h"
 
 namespace {
 
@@ -85,19 +84,20 @@ bool StartUp(const std::vector<std::wstring>& arguments) {
 }
 
 MainWindow* OpenWindow(IClient& client, const ProductTexts& texts,
+                       const ScreenManagerFactories& managers,
                        std::shared_ptr<TranslateManager>& translateManager,
                        std::shared_ptr<ScreenManager>& screenManager) {
+    const ScreenManagerFactory makeManager = managers.For(client.GetKind());
+    if (makeManager == nullptr) {
+        return nullptr;
+    }
     const std::wstring& domain = BrandingDictionary.At("Domain");
     translateManager = std::make_shared<TranslateManager>(domain, client.GetLanguage());
     // From here on the configuration's "lang" names the language in use.
     translateManager->SetLanguageCodeListener(
         [&client](const std::wstring& code) { client.SetLanguage(code); });
     ApplyBrandingColours(BrandingDictionary);
-    if (client.GetKind() == ClientKind::Install) {
-        screenManager = std::make_shared<InstallerManager>(texts, client);
-    } else {
-        screenManager = std::make_shared<UninstallerManager>(texts, client);
-    }
+    screenManager = makeManager(texts, client);
     translateManager->SetLanguageChangedListener(
         [manager = std::weak_ptr<ScreenManager>(screenManager)] {
             if (const auto alive = manager.lock()) {
@@ -114,7 +114,7 @@ MainWindow* OpenWindow(IClient& client, const ProductTexts& texts,
     return window;
 }
 
-App::App() = default;
+App::App(ScreenManagerFactories programManagers) : managers(programManagers) {}
 
 App::~App() {
     screenManager.reset();
@@ -126,7 +126,13 @@ bool App::OnInit() {
     if (!StartUp(ArgumentsOf(*this), texts)) {
         return false;
     }
-    OpenWindow(GetClient(), texts, translateManager, screenManager);
+    if (OpenWindow(GetClient(), texts, managers, translateManager, screenManager) == nullptr) {
+        // A program built without the flow of its client's kind: nothing to show.
+        std::fputs("this program has no window for its client's kind\n", stderr);
+        failureExitCode = 1;
+        StopSingleInstance();
+        return false;
+    }
     return true;
 }
 

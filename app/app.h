@@ -6,11 +6,35 @@
 
 #include <wx/app.h>
 
-class IClient;
+#include "flow/client.h"
+
 class MainWindow;
 class TranslateManager;
 class ScreenManager;
 struct ProductTexts;
+
+/// Makes the flow controller of one kind of client from the product texts and the client.
+using ScreenManagerFactory = std::shared_ptr<ScreenManager> (*)(const ProductTexts& texts,
+                                                                IClient& client);
+
+/// The flow controllers a program links, one per client kind. A program gives only the flows
+/// its clients take, so that the others' screens (the install flow's web view among them) are
+/// not linked into it; an empty entry means the program has no window for that kind.
+struct ScreenManagerFactories {
+    ScreenManagerFactory uninstall = nullptr;
+    ScreenManagerFactory install = nullptr;
+
+    /// The factory for a client of kind, or null.
+    ScreenManagerFactory For(ClientKind kind) const {
+        return kind == ClientKind::Install ? install : uninstall;
+    }
+};
+
+/// The factory of one flow controller whose constructor takes the texts and the client.
+template <class Manager>
+std::shared_ptr<ScreenManager> MakeScreenManager(const ProductTexts& texts, IClient& client) {
+    return std::make_shared<Manager>(texts, client);
+}
 
 /// The program's one client: the uninstaller's, created during static initialisation, unless
 /// the program chose another with UseClient.
@@ -29,10 +53,13 @@ bool StartUp(const std::vector<std::wstring>& arguments);
 bool StartUp(const std::vector<std::wstring>& arguments, ProductTexts& texts);
 
 /// The start-up steps after Initialize for a run with a window: the translate manager and its
-/// language-code listener, the branding colours, the screen manager of client's kind, the
-/// language-changed listener, the image handlers, the main window (shown) and the raise
-/// server bound to it. The two managers are stored into translateManager and screenManager.
+/// language-code listener, the branding colours, the screen manager of client's kind (made by
+/// the matching entry of managers), the language-changed listener, the image handlers, the
+/// main window (shown) and the raise server bound to it. The two managers are stored into
+/// translateManager and screenManager. Null, with nothing built, when managers has no entry for
+/// the client's kind.
 MainWindow* OpenWindow(IClient& client, const ProductTexts& texts,
+                       const ScreenManagerFactories& managers,
                        std::shared_ptr<TranslateManager>& translateManager,
                        std::shared_ptr<ScreenManager>& screenManager);
 
@@ -42,7 +69,8 @@ int FailureExitCode();
 /// The application object of a run with a window.
 class App : public wxApp {
 public:
-    App();
+    /// programManagers: the flow controllers the program links; the client's kind chooses one.
+    explicit App(ScreenManagerFactories programManagers);
     /// Releases the screen manager, then the translate manager.
     ~App() override;
 
@@ -53,6 +81,9 @@ public:
     std::shared_ptr<TranslateManager> translateManager;
     /// The flow controller; empty until the window is built.
     std::shared_ptr<ScreenManager> screenManager;
+
+private:
+    ScreenManagerFactories managers;
 };
 
 /// The application object of a silent run: the same start-up without a graphical toolkit, so

@@ -2,17 +2,18 @@
 // run uses a console application object so that no graphical toolkit is initialised (on
 // Linux, GTK needs a display that a silent run over SSH or in CI does not have). Which object
 // to create is read from the command line with the same parser that Initialize uses later;
-// the start-up order itself is the same for both.
+// the start-up order itself is the same for both. The program's client is the uninstaller's,
+// so the window application object gets the uninstall flow only: the install flow's screens
+// and its web view are not linked.
 #include <wx/app.h>
 
 #include "app/app.h"
-
-wxIMPLEMENT_APP_NO_MAIN(App);
+#include "wizard/uninstaller_manager.h"
 
 namespace {
 
 wxAppConsole* CreateWindowApp() {
-    return new App;
+    return new App({.uninstall = MakeScreenManager<UninstallerManager>});
 }
 
 } // namespace

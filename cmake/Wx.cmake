@@ -1,7 +1,9 @@
 # wxWidgets for the uninstaller: Debian's wxGTK natively, the static wxMSW that
 # scripts/build-wxmsw.sh puts into the cache for the MinGW builds. Defines the interface
-# target pellamor::wx (base, core, net, webview); its include folders also serve the resource
-# compiler (wx/msw/wx.rc). Without a wxMSW build the target is not defined.
+# interface targets pellamor::wx (base, core, net) and pellamor::wx_webview (the web view on top
+# of it: only the code that shows web pages links it, so that a program without them does not
+# load a web engine); the include folders also serve the resource compiler (wx/msw/wx.rc).
+# Without a wxMSW build the targets are not defined.
 # Override with -DPELLAMOR_WX_CONFIG=/path/to/wx-config.
 if(TARGET pellamor::wx)
     return()
@@ -47,12 +49,16 @@ if(CMAKE_HOST_WIN32)
 endif()
 execute_process(COMMAND ${wx_config} --cxxflags
     OUTPUT_VARIABLE wx_cxxflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${wx_config} --libs base,core,net,webview
+execute_process(COMMAND ${wx_config} --libs base,core,net
     OUTPUT_VARIABLE wx_libs OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${wx_config} --libs webview
+    OUTPUT_VARIABLE wx_webview_libs OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 separate_arguments(wx_cxxflags UNIX_COMMAND "${wx_cxxflags}")
 separate_arguments(wx_libs UNIX_COMMAND "${wx_libs}")
+separate_arguments(wx_webview_libs UNIX_COMMAND "${wx_webview_libs}")
 # The GUI subsystem is the program's choice (WIN32_EXECUTABLE), not every test's.
 list(REMOVE_ITEM wx_libs -mwindows -Wl,--subsystem,windows)
+list(REMOVE_ITEM wx_webview_libs -mwindows -Wl,--subsystem,windows)
 
 add_library(pellamor_wx INTERFACE)
 add_library(pellamor::wx ALIAS pellamor_wx)
@@ -67,6 +73,10 @@ foreach(flag IN LISTS wx_cxxflags)
     endif()
 endforeach()
 target_link_libraries(pellamor_wx INTERFACE ${wx_libs})
+# The web view's libraries come first on the link line: a static toolkit needs them before core.
+add_library(pellamor_wx_webview INTERFACE)
+add_library(pellamor::wx_webview ALIAS pellamor_wx_webview)
+target_link_libraries(pellamor_wx_webview INTERFACE ${wx_webview_libs} pellamor_wx)
 if(PELLAMOR_REPRODUCIBLE)
     # The toolkit's headers name their files in assertions: not the cache folder they sit in.
     execute_process(COMMAND ${wx_config} --prefix

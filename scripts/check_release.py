@@ -70,17 +70,22 @@ MB = 1024 * 1024
 class Program:
     """What one shipped executable must be."""
 
-    def __init__(self, name, machine, magic, max_size, common_controls, resources):
+    def __init__(self, name, machine, magic, max_size, common_controls, resources, absent=()):
         self.name = name
         self.machine = machine
         self.magic = magic
         self.max_size = max_size
         self.common_controls = common_controls
         self.resources = resources
+        # Texts of code the program must not carry (narrow or UTF-16), with the reason.
+        self.absent = absent
 
 
+# The uninstaller's client always takes the uninstall flow: the install flow's web view (the
+# toolkit's class names of the Internet Explorer engine) has no business in it.
 UNINSTALLER = Program("PellamorUninstaller.exe", pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"],
-                      0x10B, 12 * MB, True, True)
+                      0x10B, 12 * MB, True, True,
+                      absent=[("wxWebView", "links the web engine of the install flow")])
 INSTALLER = Program("Installer.exe", pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"], 0x20B,
                     1 * MB, False, False)
 
@@ -412,6 +417,9 @@ def check_program(path, program, forbidden, signed):
             if encoded in data:
                 problems.append(f"contains the build path {text}")
                 break
+    for text, reason in program.absent:
+        if text.encode() in data or text.encode("utf-16-le") in data:
+            problems.append(f"{reason} ({text})")
 
     table = resource_table(pe)
     manifests = table.get(pefile.RESOURCE_TYPE["RT_MANIFEST"], {})

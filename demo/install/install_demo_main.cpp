@@ -1,7 +1,8 @@
 // Entry of PellamorInstallDemo: the program's shell with the sample install client instead of
 // the uninstaller's, so that the install flow runs for real. A silent run uses a console
 // application object, as the uninstaller does. With "/autoplay=<milliseconds>" the window
-// walks through the flow by itself (for scripts and screenshots).
+// walks through the flow by itself (for scripts and screenshots). Its window links the install
+// flow only.
 #include <cwchar>
 
 #include <wx/app.h>
@@ -19,6 +20,8 @@ SampleInstaller sampleInstaller;
 /// The window run: the offer pages are in memory before the screens are built.
 class InstallDemoApp : public App {
 public:
+    InstallDemoApp() : App({.install = MakeScreenManager<InstallerManager>}) {}
+
     bool OnInit() override {
         RegisterOfferPages();
         if (!App::OnInit()) {

@@ -94,7 +94,8 @@ public:
             texts.displayName = product.displayName;
         }
         initialized = client.Initialize(arguments, L"en", texts);
-        window = OpenWindow(client, texts, translations, screens);
+        window = OpenWindow(client, texts, {.uninstall = MakeScreenManager<UninstallerManager>},
+                            translations, screens);
         // Active, as after a user's start: the first click then goes to the controls instead
         // of activating the window.
         window->Raise();

@@ -15,6 +15,8 @@ namespace {
 
 class StartupBenchApp : public App {
 public:
+    StartupBenchApp() : App({.uninstall = MakeScreenManager<UninstallerManager>}) {}
+
     bool OnInit() override {
         if (!App::OnInit()) {
             return false;
