@@ -81,6 +81,11 @@ print_ratio() {
         'BEGIN { printf "%s: %.3f s vs %s %.3f s = %.2fx\n", w, x, r, y, (y > 0 ? x / y : 0) }'
 }
 
+# A file count for a result line: "10k" for whole thousands, else the number.
+count_label() {
+    if [ "$1" -ge 1000 ] && [ $(($1 % 1000)) -eq 0 ]; then echo "$(($1 / 1000))k"; else echo "$1"; fi
+}
+
 # A tree of FILES small files (sizes 0..511 bytes) in folders of 100, two levels deep: the
 # installation the removal benchmarks remove.
 #   make_tree FOLDER FILES
