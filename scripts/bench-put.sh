@@ -2,10 +2,14 @@
 # One PUT exchange of the uninstall event to a local server: median of 200 through the client
 # (native build, libcurl transport) against `curl -X PUT` of the same request, process start
 # included, measured in the same run.
+#   bash scripts/bench-put.sh [count]
+# Environment: PELLAMOR_BENCH_ROUNDS (default 200), the exchanges of each side when no count is
+# given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
-count=${1:-200}
+count=${1:-${PELLAMOR_BENCH_ROUNDS:-200}}
+log "building net_put_bench (release)"
 build_release net_put_bench
 build=$(release_dir)
 

@@ -2,24 +2,23 @@
 # Benchmark: process start to the first painted confirmation screen of the uninstaller, against
 # a bare frame of the same toolkit (same size, one panel) built in this tree and linked like the
 # uninstaller (it loads the same shared libraries), all run alternately in the same X session
-# (Xvfb with openbox). Median of N runs each (default 20); prints the medians, the ratio and the
-# peak memory of both, and a second line against the bare frame linked with the toolkit's core
-# alone (what the libraries cost). Native release build; HOME and the runtime folder point into
-# a sandbox.
+# (Xvfb with openbox). Median of N runs each (default 20, after one warm-up run each); prints
+# the medians, the ratio and the peak memory of both, and a second line against the bare frame
+# linked with the toolkit's core alone (what the libraries cost). Native release build; HOME
+# and the runtime folder point into a sandbox.
 #   bash scripts/bench-startup.sh [runs]
+# Environment: PELLAMOR_BENCH_ROUNDS (default 20), the runs when none is given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
-runs=${1:-20}
-bash scripts/install-deps.sh
-log "building a native release build"
-cmake --preset linux -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench --target pellamor_startup_bench pellamor_bare_frame \
-    pellamor_bare_frame_core >/dev/null
-uninstaller=$PWD/build/bench/tests/support/app/pellamor_startup_bench
-bare=$PWD/build/bench/tests/support/app/pellamor_bare_frame
-core=$PWD/build/bench/tests/support/app/pellamor_bare_frame_core
+runs=${1:-${PELLAMOR_BENCH_ROUNDS:-20}}
+log "building the start-up programs (release)"
+build_release pellamor_startup_bench pellamor_bare_frame pellamor_bare_frame_core
+programs=$(release_dir)/tests/support/app
+uninstaller=$programs/pellamor_startup_bench
+bare=$programs/pellamor_bare_frame
+core=$programs/pellamor_bare_frame_core
 
 work=$(mktemp -d /tmp/pellamor-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -3,14 +3,15 @@
 # costs: start-up, data folders, shortcuts, registry entries) against "rm -rf" of an identical
 # tree, measured in the same run with /usr/bin/time -v. Prints wall times, their ratio and the
 # peak memory of both. Native release build; everything happens in a sandbox.
-#   bash scripts/bench-uninstall.sh [files]     (default 10000)
+#   bash scripts/bench-uninstall.sh [files]
+# Environment: PELLAMOR_BENCH_FILES (default 10000), the files when none is given. One run of
+# each side (the uninstall cannot repeat on the same installation).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
-files=${1:-10000}
-bash scripts/install-deps.sh
-log "building the release build"
+files=${1:-${PELLAMOR_BENCH_FILES:-10000}}
+log "building PellamorUninstaller and pellamor_system_tool (release)"
 build_release PellamorUninstaller pellamor_system_tool
 program=$(release_dir)/app/PellamorUninstaller
 tool=$(release_dir)/tests/support/system/pellamor_system_tool
@@ -57,7 +58,7 @@ left=$( (find "$install" -mindepth 1 2>/dev/null || true) | wc -l)
 [ "$left" -le 1 ] || { echo "the uninstaller left $left entries" >&2; exit 1; }
 u=$(wall "$work/uninstall.time")
 r=$(wall "$work/rm.time")
-print_ratio "uninstall $((files / 1000))k files" "$u" "rm -rf" "$r"
+print_ratio "uninstall $(count_label "$files") files" "$u" "rm -rf" "$r"
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 echo "peak memory: $(mib "$(peak "$work/uninstall.time")") MiB vs rm -rf" \
     "$(mib "$(peak "$work/rm.time")") MiB"

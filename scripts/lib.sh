@@ -34,12 +34,25 @@ wine_env() {
 }
 
 # ---- benchmarks ----
-# Every benchmark builds with the linux-release preset and prints its result with print_ratio.
+# Every benchmark builds its programs in the one linux-release build (build/linux-release) and
+# prints its result with print_ratio. Sizes and rounds come from the environment under the same
+# names in every script (a positional argument, where a script takes one, wins):
+#   PELLAMOR_BENCH_ROUNDS  measured runs of each side (best or median of them)
+#   PELLAMOR_BENCH_FILES   files of the generated tree or installation
+#   PELLAMOR_BENCH_MIB     size of the file to hash
+# Each script's header names the ones it reads and their defaults; scripts/bench-smoke.sh runs
+# every benchmark once at a tiny size.
 
-# The linux-release build with the given targets; prints nothing.
+# The linux-release build with the given targets; prints nothing, except the configure or
+# build output's tail when that fails.
 build_release() {
-    (cd "$PELLAMOR_ROOT" && cmake --preset linux-release >/dev/null &&
-        cmake --build --preset linux-release --target "$@" >/dev/null)
+    local out
+    if ! out=$(cd "$PELLAMOR_ROOT" && cmake --preset linux-release 2>&1 &&
+        cmake --build --preset linux-release --target "$@" 2>&1); then
+        printf '%s\n' "$out" | tail -n 40 >&2
+        log "release build of $* failed"
+        return 1
+    fi
 }
 release_dir() { echo "$PELLAMOR_ROOT/build/linux-release"; }
 
@@ -66,6 +79,11 @@ best_of() {
 print_ratio() {
     awk -v w="$1" -v x="$2" -v r="$3" -v y="$4" \
         'BEGIN { printf "%s: %.3f s vs %s %.3f s = %.2fx\n", w, x, r, y, (y > 0 ? x / y : 0) }'
+}
+
+# A file count for a result line: "10k" for whole thousands, else the number.
+count_label() {
+    if [ "$1" -ge 1000 ] && [ $(($1 % 1000)) -eq 0 ]; then echo "$(($1 / 1000))k"; else echo "$1"; fi
 }
 
 # A tree of FILES small files (sizes 0..511 bytes) in folders of 100, two levels deep: the

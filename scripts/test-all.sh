@@ -2,9 +2,10 @@
 # Installs what is missing, builds every configuration and runs every test: formatting, every
 # native test under AddressSanitizer + UndefinedBehaviorSanitizer (GCC), the thread tests under
 # ThreadSanitizer, libFuzzer targets, the Windows x64 build under wine64 (tests and the silent
-# demo), and the release: the two shipped executables built, checked, signed and verified
-# (scripts/release.sh), built a second time and compared byte for byte, and the released
-# Installer.exe run under wine64 with its pipe peer.
+# demo), every benchmark once at a tiny size (scripts/bench-smoke.sh), and the release: the two
+# shipped executables built, checked, signed and verified (scripts/release.sh), built a second
+# time and compared byte for byte, and the released Installer.exe run under wine64 with its pipe
+# peer.
 # The formatting stage also checks that every folder includes only the layers below it.
 # Prints each stage's time; ends with one line "N passed, N failed" over all test runs.
 set -uo pipefail
@@ -195,6 +196,14 @@ release_installer_under_wine() {
         grep -qz 'systemErrorCode=0.errorCode=100.needRebootAfterDriversInstall=0.exit code 0'
 }
 
+# Every benchmark builds and runs (tiny sizes, figures not judged); its output is in
+# build/bench-smoke.log.
+stage_bench_smoke() {
+    step "benchmarks at a tiny size"
+    check "a benchmark no longer builds or runs (see build/bench-smoke.log)" \
+        bash scripts/bench-smoke.sh
+}
+
 # The shipped files: built, checked, signed and verified by release.sh; built again and compared;
 # Installer.exe of the release run under wine64 with its pipe peer.
 stage_release() {
@@ -226,6 +235,8 @@ else
     stage_fuzz
     stage_windows_x64
 fi
+# Needs nothing of the Windows toolkits: on a fresh machine it fills the wait for the i686 one.
+stage_bench_smoke
 stage_release
 [ "$wine_started" != 1 ] || "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
 
