@@ -20,6 +20,12 @@ uninstaller=$programs/pellamor_startup_bench
 bare=$programs/pellamor_bare_frame
 core=$programs/pellamor_bare_frame_core
 
+# "Linked alike" holds only while the bare frame loads every shared library the uninstaller's
+# start-up loads (the toolkit's libraries and the HTTP client's; no web engine).
+needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort; }
+missing=$(comm -23 <(needed "$uninstaller") <(needed "$bare"))
+[ -z "$missing" ] || { echo "the bare frame does not load: $missing" >&2; exit 1; }
+
 work=$(mktemp -d /tmp/pellamor-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run

@@ -196,12 +196,23 @@ release_installer_under_wine() {
         grep -qz 'systemErrorCode=0.errorCode=100.needRebootAfterDriversInstall=0.exit code 0'
 }
 
+# The native release build of the uninstaller (built by the benchmarks) loads no web engine:
+# the program links the uninstall flow only. Only a release build tells: under the sanitizers
+# the linker keeps every library it is given.
+no_web_engine() {
+    local needed
+    needed=$(readelf -d build/linux-release/app/PellamorUninstaller | grep NEEDED) || return 1
+    echo "$needed"
+    ! grep -qiE 'webview|webkit' <<<"$needed"
+}
+
 # Every benchmark builds and runs (tiny sizes, figures not judged); its output is in
 # build/bench-smoke.log.
 stage_bench_smoke() {
     step "benchmarks at a tiny size"
     check "a benchmark no longer builds or runs (see build/bench-smoke.log)" \
         bash scripts/bench-smoke.sh
+    check "the release build of PellamorUninstaller loads a web engine" no_web_engine
 }
 
 # The shipped files: built, checked, signed and verified by release.sh; built again and compared;
