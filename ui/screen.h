@@ -4,7 +4,7 @@
 
 #include <wx/panel.h>
 
-#include "ui/main_window.h"
+#include "ui/window_modes.h"
 
 class ScreenManager;
 
