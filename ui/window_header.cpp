@@ -6,9 +6,11 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <wx/translation.h>
+#include <wx/toplevel.h>
 
 #include "i18n/label_registry.h"
+#include "i18n/translate_manager.h"
+#include "ui/invoke_action.h"
 #include "ui/lang_selector.h"
 #include "ui/theme.h"
 
@@ -36,12 +38,8 @@ wxBitmapButton* CreateImageButton(wxWindow* parent, const wxString& imageName,
                                   std::function<void()> action) {
     auto* button = new wxBitmapButton(parent, wxID_ANY, GetImage(imageName), wxDefaultPosition,
                                       wxSize(32, 32), wxBORDER_NONE, wxDefaultValidator, "button");
-    button->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) {
-        const auto copy = action;
-        if (copy) {
-            copy();
-        }
-    });
+    button->Bind(wxEVT_BUTTON,
+                 [action = std::move(action)](wxCommandEvent&) { InvokeAction(action); });
     return button;
 }
 
@@ -81,8 +79,7 @@ WindowHeader::WindowHeader(wxWindow* window, const ProductTexts& texts,
                               wxDefaultSize, 0, "staticBitmap");
     MakeDragThrough(logo);
     nameLabel = CreateHeaderLabel(texts.displayName, this, BlueGrey700, Font20Bold);
-    thesisLabel =
-        CreateHeaderLabel(wxGetTranslation(texts.thesis), this, BlueGrey400, Font13Medium);
+    thesisLabel = CreateHeaderLabel(Translate(texts.thesis), this, BlueGrey400, Font13Medium);
     LabelRegistry::AddLabel(thesisLabel, texts.thesis);
 
     languageControl = new LangSelector(this, std::move(translations));
