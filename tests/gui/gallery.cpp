@@ -20,7 +20,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
-#include <wx/translation.h>
 #include <wx/uiaction.h>
 
 #include "config/config.h"
