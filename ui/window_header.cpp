@@ -12,6 +12,7 @@
 #include "i18n/translate_manager.h"
 #include "ui/invoke_action.h"
 #include "ui/lang_selector.h"
+#include "ui/screen_parts.h"
 #include "ui/theme.h"
 
 void MakeDragThrough(wxWindow* control) {
@@ -26,11 +27,8 @@ void MakeDragThrough(wxWindow* control) {
 
 wxStaticText* CreateHeaderLabel(const wxString& text, wxWindow* parent, const wxColour& colour,
                                 const wxFont& font) {
-    auto* label =
-        new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    wxStaticText* label = CreateLabel(parent, text, font, colour);
     MakeDragThrough(label);
-    label->SetForegroundColour(colour);
-    label->SetFont(font);
     return label;
 }
 
