@@ -63,16 +63,18 @@ std::string Clipping(wxWindow* control) {
                     std::to_string(height) + ", has " + std::to_string(space.x) + "x" +
                     std::to_string(space.y) + "\n";
     }
-    const wxRect rect = control->GetScreenRect();
+    // The control's rectangle in each parent's client area in turn. Client coordinates only: the
+    // screen position a top-level window reports follows the window manager's notices, which
+    // lag behind on a busy machine.
+    wxRect rect = control->GetRect();
     for (wxWindow* parent = control->GetParent(); parent != nullptr; parent = parent->GetParent()) {
-        const wxRect area(parent->GetClientAreaOrigin() + parent->GetScreenPosition(),
-                          parent->GetClientSize());
-        if (!area.Contains(rect)) {
+        if (!wxRect(parent->GetClientSize()).Contains(rect)) {
             problems += Describe(control) + " outside " + Describe(parent) + "\n";
         }
         if (parent->IsTopLevel()) {
             break;
         }
+        rect.Offset(parent->GetPosition() + parent->GetClientAreaOrigin());
     }
     return problems;
 }
