@@ -60,6 +60,13 @@ wxString FormattedText(const Entry& entry) {
     return text ? wxString(*text) : wxString();
 }
 
+// Wraps text to width; a label that wraps itself (width 0) has done so in SetLabel already.
+void WrapTo(wxStaticText* text, int width) {
+    if (width > 0) {
+        text->Wrap(width);
+    }
+}
+
 bool IsDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
@@ -87,12 +94,12 @@ void LabelRegistry::RetranslateAll() {
     for (const Entry& entry : lists.wrapped) {
         auto* text = static_cast<wxStaticText*>(entry.control);
         text->SetLabel(Translate(entry.id));
-        text->Wrap(entry.width);
+        WrapTo(text, entry.width);
     }
     for (const Entry& entry : lists.formatted) {
         auto* text = static_cast<wxStaticText*>(entry.control);
         text->SetLabel(FormattedText(entry));
-        text->Wrap(entry.width);
+        WrapTo(text, entry.width);
     }
 }
 

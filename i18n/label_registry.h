@@ -15,10 +15,11 @@ class LabelRegistry {
 public:
     /// The control's label is the translation of id.
     static void AddLabel(wxWindow* control, const wxString& id);
-    /// The label is the translation of id, wrapped to width pixels.
+    /// The label is the translation of id, wrapped to width pixels. Width 0 leaves the
+    /// wrapping to a control that wraps every label it is given itself.
     static void AddWrappedLabel(wxStaticText* control, const wxString& id, int width);
     /// The label is the translation of id used as a format with argument as its one value,
-    /// wrapped to width pixels; empty when the translation does not fit the argument.
+    /// wrapped to width pixels as above; empty when the translation does not fit the argument.
     static void AddFormattedLabel(wxStaticText* control, const wxString& id, int width,
                                   const wxString& argument);
     /// Sets every registered label again from the installed catalog: the plain labels, then

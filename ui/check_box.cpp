@@ -5,6 +5,7 @@
 #include <wx/dcscreen.h>
 #include <wx/graphics.h>
 
+#include "ui/focus_refresh.h"
 #include "ui/native_control.h"
 #include "ui/theme.h"
 
@@ -44,14 +45,7 @@ CheckBox::CheckBox(wxWindow* parent, const wxString& label)
         Refresh();
         event.Skip();
     });
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        Refresh();
-        event.Skip();
-    });
-    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        Refresh();
-        event.Skip();
-    });
+    RefreshOnFocusChange(this);
     if (!CheckMark().IsOk()) {
         CheckMark() = GetImage("CheckBox");
     }

@@ -13,81 +13,18 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/translation.h>
 
 #include "i18n/label_registry.h"
+#include "i18n/translate_manager.h"
+#include "ui/bordered_text.h"
 #include "ui/check_box.h"
-#include "ui/decorations.h"
+#include "ui/horizontal_line.h"
 #include "ui/links.h"
 #include "ui/screen_manager.h"
+#include "ui/screen_parts.h"
 #include "ui/styled_button.h"
 #include "ui/theme.h"
 #include "ui/wrapped_label.h"
-
-namespace {
-
-wxString Tr(const std::wstring& id) {
-    return wxGetTranslation(wxString(id));
-}
-
-wxPanel* CreatePanel(wxWindow* parent, const wxColour& background) {
-    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-    panel->SetBackgroundColour(background);
-    return panel;
-}
-
-wxStaticText* CreateLabel(wxWindow* parent, const wxString& text, const wxFont& font,
-                          const wxColour& colour, long style = 0) {
-    auto* label = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style,
-                                   "staticText");
-    label->SetFont(font);
-    label->SetForegroundColour(colour);
-    return label;
-}
-
-// A translated label registered under id.
-wxStaticText* CreateTranslatedLabel(wxWindow* parent, const std::wstring& id, const wxFont& font,
-                                    const wxColour& colour) {
-    wxStaticText* label = CreateLabel(parent, Tr(id), font, colour);
-    LabelRegistry::AddLabel(label, id);
-    return label;
-}
-
-// A translated label wrapped to width and registered so that a language switch wraps it anew.
-wxStaticText* CreateWrappedLabel(wxWindow* parent, const std::wstring& id, const wxFont& font,
-                                 const wxColour& colour, int width) {
-    auto* label = new WrappedLabel(parent, Tr(id), font, colour, width);
-    LabelRegistry::AddWrappedLabel(label, id, width);
-    return label;
-}
-
-// The generic hyperlink of a footer whose release runs action (and Space on it, which arrives
-// as the link's own event).
-wxGenericHyperlinkCtrl* CreateActionLink(wxWindow* parent, const std::wstring& id,
-                                         const wxFont& font, std::function<void()> action) {
-    auto* link =
-        new wxGenericHyperlinkCtrl(parent, wxID_ANY, Tr(id), wxEmptyString, wxDefaultPosition,
-                                   wxDefaultSize, wxHL_DEFAULT_STYLE, "hyperlink");
-    link->SetNormalColour(BlueGrey500);
-    link->SetHoverColour(BlueGrey300);
-    link->SetVisitedColour(BlueGrey500);
-    link->SetFont(font);
-    link->Bind(wxEVT_LEFT_UP, [action](wxMouseEvent&) { InvokeAction(action); });
-    link->Bind(wxEVT_HYPERLINK, [action](wxHyperlinkEvent&) { InvokeAction(action); });
-    LabelRegistry::AddLabel(link, id);
-    return link;
-}
-
-StyledButton* CreateActionButton(wxWindow* parent, const std::wstring& id,
-                                 std::function<void()> action) {
-    StyledButton* button = CreatePrimaryButton(parent, Tr(id));
-    button->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) { action(); });
-    LabelRegistry::AddLabel(button, id);
-    return button;
-}
-
-} // namespace
 
 void AddInfoLines(ScreenManager& manager, wxWindow* parent, wxSizer* sizer) {
     const wxBitmap& bullet = GetImage("Dash");
@@ -113,8 +50,7 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
     // Left column: the product.
     wxPanel* left = CreatePanel(this, PaleGrey);
     left->SetMinSize(wxSize(324, -1));
-    auto* logo = new wxStaticBitmap(left, wxID_ANY, GetImage("ProductLogo"), wxDefaultPosition,
-                                    wxDefaultSize, 0, "staticBitmap");
+    wxStaticBitmap* logo = CreateLogo(left);
     auto* name = new WrappedLabel(left, texts.displayName, Font20Bold, BlueGrey700, 204);
     wxStaticText* thesis = CreateWrappedLabel(left, texts.thesis, Font13Medium, BlueGrey400, 204);
     auto* leftSizer = new wxBoxSizer(wxVERTICAL);
@@ -180,7 +116,7 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
 
     const InstallOption option = settings->GetFrontOption();
     if (!option.key.empty()) {
-        frontOption = new CheckBox(right, Tr(option.text));
+        frontOption = new CheckBox(right, Translate(option.text));
         frontOption->SetFont(Font10Regular);
         frontOption->SetForegroundColour(BlueGrey800);
         frontOption->SetValue(option.checked);
@@ -205,7 +141,7 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
     // Footer: "Custom installation" and "Install".
     wxPanel* footer = CreateBottomBar(this);
     installButton = CreateActionButton(footer, L"Install", [this] { InvokeAction(primaryAction); });
-    customLink = CreateActionLink(footer, L"Custom installation", Font13Bold,
+    customLink = CreateActionLink(footer, L"Custom installation", BlueGrey500, Font13Bold,
                                   [this] { InvokeAction(customAction); });
     auto* footerSizer = new wxBoxSizer(wxHORIZONTAL);
     footerSizer->AddStretchSpacer();
@@ -244,12 +180,13 @@ wxPanel* CreateFolderField(wxWindow* parent, const std::wstring& folder, wxTextC
 std::vector<CheckBox*> AddOptionCheckBoxes(wxWindow* parent, wxSizer* sizer,
                                            const std::vector<InstallOption>& options, bool required,
                                            const std::shared_ptr<InstallSettings>& settings) {
+    const int checkBoxGap = 18;
     std::vector<CheckBox*> boxes;
     for (const InstallOption& option : options) {
         if (!boxes.empty()) {
-            sizer->AddSpacer(18);
+            sizer->AddSpacer(checkBoxGap);
         }
-        auto* box = new CheckBox(parent, Tr(option.text));
+        auto* box = new CheckBox(parent, Translate(option.text));
         box->SetFont(Font11Regular);
         box->SetForegroundColour(BlueGrey800);
         box->SetValue(option.checked);
@@ -258,10 +195,10 @@ std::vector<CheckBox*> AddOptionCheckBoxes(wxWindow* parent, wxSizer* sizer,
         box->Bind(wxEVT_CHECKBOX, [box, required, settings, key = option.key](wxCommandEvent&) {
             if (required && !box->GetValue()) {
                 const int answer = wxMessageBox(
-                    Tr(L"It is impossible to work correctly without installing additional "
-                       L"components. Click «Yes» to continue installation or «No» to cancel "
-                       L"the software installation."),
-                    Tr(L"Warning"), wxYES_NO, nullptr);
+                    Translate(L"It is impossible to work correctly without installing additional "
+                              L"components. Click «Yes» to continue installation or «No» to cancel "
+                              L"the software installation."),
+                    Translate(L"Warning"), wxYES_NO, nullptr);
                 if (answer == wxNO) {
                     box->SetValue(true);
                 }
@@ -338,13 +275,11 @@ wxSizer* SettingsScreen::CreateFolderSection(wxWindow* content) {
     wxStaticText* label =
         CreateTranslatedLabel(content, L"Select the installation folder", Font13Bold, BlueGrey700);
     wxPanel* field = CreateFolderField(content, settings->GetFolder(), folderText);
-    browseButton = CreatePrimaryButton(content, Tr(L"Browse"));
+    browseButton = CreateActionButton(content, L"Browse", [this] { Browse(); });
     browseButton->SetSizeHints(wxDefaultCoord, browseHeight, wxDefaultCoord, browseHeight);
     browseButton->SetCornerRadius(browseRadius);
     browseButton->SetWidthRule(browseMinWidth, browseInset);
     browseButton->SetFont(Font11Medium);
-    browseButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Browse(); });
-    LabelRegistry::AddLabel(browseButton, L"Browse");
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(field, 1, wxEXPAND);

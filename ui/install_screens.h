@@ -53,15 +53,13 @@ public:
     ~SettingsScreen() override;
 
     // Spacings: side margin; gap around the title; gap in the folder section and after the
-    // separator; gap after the folder section; gap before and inside the required block; gap
-    // between check boxes; "Browse" height, minimum width, inset and corner radius; footer side
-    // gap.
+    // separator; gap after the folder section; gap before and inside the required block;
+    // "Browse" height, minimum width, inset and corner radius; footer side gap.
     const int sideMargin = 40;
     const int titleGap = 13;
     const int folderGap = 16;
     const int folderSectionGap = 26;
     const int requiredGap = 18;
-    const int checkBoxGap = 18;
     const int browseHeight = 32;
     const int browseMinWidth = 100;
     const int browseInset = 16;
@@ -101,8 +99,8 @@ FolderChooser SetFolderChooser(FolderChooser chooser);
 
 /// Adds one bulleted row per info line of the product texts of manager to sizer.
 void AddInfoLines(ScreenManager& manager, wxWindow* parent, wxSizer* sizer);
-/// Adds one check box per option to sizer; toggling stores the state through settings, and
-/// unchecking a required one asks first. Returns the check boxes.
+/// Adds one check box per option to sizer, 18 pixels apart; toggling stores the state through
+/// settings, and unchecking a required one asks first. Returns the check boxes.
 std::vector<CheckBox*> AddOptionCheckBoxes(wxWindow* parent, wxSizer* sizer,
                                            const std::vector<InstallOption>& options, bool required,
                                            const std::shared_ptr<InstallSettings>& settings);

@@ -5,6 +5,7 @@
 #include <wx/dc.h>
 
 #include "i18n/translate_manager.h"
+#include "ui/focus_refresh.h"
 #include "ui/native_control.h"
 #include "ui/theme.h"
 
@@ -22,12 +23,7 @@ LangSelector::LangSelector(wxWindow* parent, std::shared_ptr<TranslateManager> t
             translations->SelectLanguage(static_cast<std::size_t>(event.GetSelection()));
         }
     });
-    for (const auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS}) {
-        Bind(type, [this](wxFocusEvent& event) {
-            Refresh();
-            event.Skip();
-        });
-    }
+    RefreshOnFocusChange(this);
     SetOwnPainting(this, [this](wxDC& dc, wxGraphicsContext&) { Paint(dc); });
     dropArrow = GetImage("DropArrow");
 }

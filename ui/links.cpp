@@ -6,28 +6,19 @@
 // After the general header, which it needs.
 #include <wx/generic/hyperlink.h>
 
-#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
-#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include "i18n/label_registry.h"
+#include "i18n/translate_manager.h"
+#include "ui/invoke_action.h"
 #include "ui/theme.h"
 
-wxPanel* CreateBottomBar(wxWindow* screen) {
-    auto* bar = new wxPanel(screen, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-    bar->SetSizeHints(wxDefaultCoord, 80);
-    bar->SetBackgroundColour(BlueGrey50);
-    return bar;
-}
-
-namespace {
-
-wxGenericHyperlinkCtrl* CreateLinkControl(wxWindow* parent, const wxString& id,
-                                          const wxColour& colour, const wxFont& font) {
-    auto* link = new wxGenericHyperlinkCtrl(parent, wxID_ANY, wxGetTranslation(id), wxEmptyString,
+wxGenericHyperlinkCtrl* CreateActionLink(wxWindow* parent, const wxString& id,
+                                         const wxColour& colour, const wxFont& font,
+                                         std::function<void()> action) {
+    auto* link = new wxGenericHyperlinkCtrl(parent, wxID_ANY, Translate(id), wxEmptyString,
                                             wxDefaultPosition, wxDefaultSize, wxHL_DEFAULT_STYLE,
                                             "hyperlink");
     link->SetNormalColour(colour);
@@ -35,28 +26,19 @@ wxGenericHyperlinkCtrl* CreateLinkControl(wxWindow* parent, const wxString& id,
     link->SetVisitedColour(colour);
     link->SetFont(font);
     LabelRegistry::AddLabel(link, id);
+    // The release is handled here, so the link sends no event of its own for it and a click
+    // runs action once.
+    const auto invoke = [action = std::move(action)](wxEvent&) { InvokeAction(action); };
+    link->Bind(wxEVT_LEFT_UP, invoke);
+    link->Bind(wxEVT_HYPERLINK, invoke);
     return link;
 }
-
-} // namespace
 
 wxBoxSizer* CreateBackLink(wxWindow* parent, std::function<void()> action) {
     auto* arrow = new wxStaticBitmap(parent, wxID_ANY, GetImage("BackArrow"), wxDefaultPosition,
                                      wxDefaultSize, 0, "staticBitmap");
-    auto* link = CreateLinkControl(parent, "Back", BlueGrey500, Font11BoldUnderlined);
-    link->Bind(wxEVT_LEFT_UP, [action](wxMouseEvent&) {
-        const auto copy = action;
-        if (copy) {
-            copy();
-        }
-    });
-    // The keyboard (Space on the focused link) arrives as the link's own event.
-    link->Bind(wxEVT_HYPERLINK, [action = std::move(action)](wxHyperlinkEvent&) {
-        const auto copy = action;
-        if (copy) {
-            copy();
-        }
-    });
+    auto* link =
+        CreateActionLink(parent, "Back", BlueGrey500, Font11BoldUnderlined, std::move(action));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(arrow, 0, wxALIGN_CENTER_VERTICAL, 0);
     sizer->AddSpacer(6);
@@ -93,15 +75,11 @@ wxGenericHyperlinkCtrl* CreateTextLink(wxWindow* parent, const Link& link) {
         return nullptr;
     }
     const std::wstring& shown = link.text.empty() ? link.url : link.text;
-    auto* control = CreateLinkControl(parent, shown, BlueGrey800, Font10RegularUnderlined);
-    const auto open = [url = link.url] {
-        // The address may come from the command line: only a web address goes to the browser,
-        // never a file or program path.
-        if (IsWebAddress(url) && CurrentOpener()) {
-            CurrentOpener()(url);
+    return CreateActionLink(parent, shown, BlueGrey800, Font10RegularUnderlined, [url = link.url] {
+        // The address may come from the command line: only a web
+        // address goes to the browser, never a file or program path.
+        if (IsWebAddress(url)) {
+            OpenInBrowser(url);
         }
-    };
-    control->Bind(wxEVT_LEFT_UP, [open](wxMouseEvent&) { open(); });
-    control->Bind(wxEVT_HYPERLINK, [open](wxHyperlinkEvent&) { open(); });
-    return control;
+    });
 }

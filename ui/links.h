@@ -3,9 +3,12 @@
 #include <functional>
 #include <string>
 
-class wxGenericHyperlinkCtrl;
+#include <wx/string.h>
+
 class wxBoxSizer;
-class wxPanel;
+class wxColour;
+class wxFont;
+class wxGenericHyperlinkCtrl;
 class wxWindow;
 
 /// A web address and the text shown for it (may be empty: the address is shown then).
@@ -14,8 +17,12 @@ struct Link {
     std::wstring text;
 };
 
-/// The footer of a screen: a BlueGrey50 panel at least 80 pixels high; the caller fills it.
-wxPanel* CreateBottomBar(wxWindow* screen);
+/// A link showing the translation of id in colour (BlueGrey300 under the pointer) and font,
+/// registered so that a language switch translates it again. Releasing the mouse on it, or
+/// Space while it has the focus (which arrives as the link's own event), calls action.
+wxGenericHyperlinkCtrl* CreateActionLink(wxWindow* parent, const wxString& id,
+                                         const wxColour& colour, const wxFont& font,
+                                         std::function<void()> action);
 
 /// A left arrow and the translated "Back" link; releasing the mouse on the link (or Space on
 /// it) invokes a copy of action.

@@ -4,8 +4,8 @@
 
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
-#include <wx/translation.h>
 
+#include "i18n/translate_manager.h"
 #include "ui/screen_manager.h"
 #include "ui/window_header.h"
 
@@ -53,9 +53,8 @@ void MainWindow::OnClose(wxCloseEvent& event) {
     }
     switch (closeMode) {
     case CloseMode::AskFirst: {
-        wxMessageDialog question(this,
-                                 wxGetTranslation("Do you really want to quit the installer?"),
-                                 wxGetTranslation("Warning"), wxYES_NO);
+        wxMessageDialog question(this, Translate("Do you really want to quit the installer?"),
+                                 Translate("Warning"), wxYES_NO);
         if (question.ShowModal() == wxID_NO) {
             event.Veto();
             return;
@@ -70,11 +69,10 @@ void MainWindow::OnClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
-    Destroy();
 }
 
 void MainWindow::OnSetupError(wxCommandEvent& event) {
-    wxMessageDialog error(this, event.GetString(), wxGetTranslation("Error"), wxOK | wxICON_ERROR);
+    wxMessageDialog error(this, event.GetString(), Translate("Error"), wxOK | wxICON_ERROR);
     error.ShowModal();
     closeMode = CloseMode::CloseAtOnce;
     Close();

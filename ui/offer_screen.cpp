@@ -8,13 +8,12 @@
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/translation.h>
 #include <wx/webview.h>
 #include <wx/webviewarchivehandler.h>
 #include <wx/webviewfshandler.h>
 
-#include "i18n/label_registry.h"
 #include "ui/links.h"
+#include "ui/screen_parts.h"
 #include "ui/styled_button.h"
 #include "ui/theme.h"
 
@@ -49,24 +48,12 @@ OfferScreen::OfferScreen(ScreenManager* screenManager, std::shared_ptr<OfferList
 
 void OfferScreen::BuildFooter(wxWebView* view) {
     wxPanel* footer = CreateBottomBar(this);
-    acceptButton = CreatePrimaryButton(footer, wxGetTranslation("Accept"));
-    acceptButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AnswerOffer(OfferAnswer::Accept); });
-    LabelRegistry::AddLabel(acceptButton, "Accept");
-    declineButton = CreatePrimaryButton(footer, wxGetTranslation("Decline"));
-    declineButton->Bind(wxEVT_BUTTON,
-                        [this](wxCommandEvent&) { AnswerOffer(OfferAnswer::Decline); });
-    LabelRegistry::AddLabel(declineButton, "Decline");
-    skipLink = new wxGenericHyperlinkCtrl(footer, wxID_ANY, wxGetTranslation("Skip all"),
-                                          wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                          wxHL_DEFAULT_STYLE, "hyperlink");
-    skipLink->SetNormalColour(BlueGrey500);
-    skipLink->SetHoverColour(BlueGrey300);
-    skipLink->SetVisitedColour(BlueGrey500);
-    skipLink->SetFont(Font11BoldUnderlined);
-    skipLink->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { AnswerOffer(OfferAnswer::SkipAll); });
-    skipLink->Bind(wxEVT_HYPERLINK,
-                   [this](wxHyperlinkEvent&) { AnswerOffer(OfferAnswer::SkipAll); });
-    LabelRegistry::AddLabel(skipLink, "Skip all");
+    acceptButton =
+        CreateActionButton(footer, "Accept", [this] { AnswerOffer(OfferAnswer::Accept); });
+    declineButton =
+        CreateActionButton(footer, "Decline", [this] { AnswerOffer(OfferAnswer::Decline); });
+    skipLink = CreateActionLink(footer, "Skip all", BlueGrey500, Font11BoldUnderlined,
+                                [this] { AnswerOffer(OfferAnswer::SkipAll); });
 
     auto* footerSizer = new wxBoxSizer(wxHORIZONTAL);
     footerSizer->AddSpacer(sideGap);

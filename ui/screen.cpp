@@ -8,10 +8,3 @@ Screen::Screen(ScreenManager* screenManager)
       manager(screenManager) {}
 
 Screen::~Screen() = default;
-
-void InvokeAction(const std::function<void()>& action) {
-    const auto copy = action;
-    if (copy) {
-        copy();
-    }
-}

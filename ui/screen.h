@@ -4,7 +4,8 @@
 
 #include <wx/panel.h>
 
-#include "ui/main_window.h"
+#include "ui/invoke_action.h"
+#include "ui/window_modes.h"
 
 class ScreenManager;
 
@@ -17,13 +18,10 @@ public:
     explicit Screen(ScreenManager* manager);
     ~Screen() override;
 
-    /// Invoked (as a copy) by the screen's main button; empty does nothing.
+    /// Invoked (through InvokeAction) by the screen's main button; empty does nothing.
     std::function<void()> primaryAction;
     /// The controller that created the screen (non-owning).
     ScreenManager* manager;
     /// What the window header shows while this screen is current.
     HeaderMode headerMode = HeaderMode::Branded;
 };
-
-/// Invokes a copy of action, so that an action may replace itself; an empty one does nothing.
-void InvokeAction(const std::function<void()>& action);

@@ -5,37 +5,18 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/translation.h>
 
 #include "flow/launch_control.h"
 #include "i18n/label_registry.h"
+#include "i18n/translate_manager.h"
 #include "ui/main_window.h"
 #include "ui/screen.h"
 #include "ui/window_header.h"
 
-ScreenManager::RunningGuard::RunningGuard(std::shared_ptr<ILaunchControl> control)
-    : launchControl(std::move(control)) {}
-
-bool ScreenManager::RunningGuard::IsRunning() const {
-    return launchControl && launchControl->IsProductRunning();
-}
-
-bool ScreenManager::RunningGuard::AskAndStop() const {
-    wxMessageDialog question(
-        nullptr,
-        wxGetTranslation("The program is running. It will be closed for correct continuation."),
-        wxGetTranslation("Warning"), wxYES_NO);
-    if (question.ShowModal() != wxID_YES) {
-        return false;
-    }
-    return launchControl->StopProduct();
-}
-
 ScreenManager::ScreenManager(const ProductTexts& productTexts,
                              std::shared_ptr<ILaunchControl> control,
                              ProcessFunction processFunction)
-    : texts(productTexts), runningGuard(std::make_unique<RunningGuard>(control)),
-      process(std::move(processFunction)), launchControl(std::move(control)) {}
+    : texts(productTexts), process(std::move(processFunction)), launchControl(std::move(control)) {}
 
 ScreenManager::~ScreenManager() = default;
 
@@ -85,11 +66,25 @@ void ScreenManager::CloseWindow() {
 
 std::function<void()> ScreenManager::Guarded(std::function<void()> action) {
     return [this, action = std::move(action)] {
-        if (runningGuard->IsRunning() && !runningGuard->AskAndStop()) {
+        if (ProductRunning() && !AskAndStopProduct()) {
             return;
         }
         InvokeAction(action);
     };
+}
+
+bool ScreenManager::ProductRunning() const {
+    return launchControl && launchControl->IsProductRunning();
+}
+
+bool ScreenManager::AskAndStopProduct() const {
+    wxMessageDialog question(
+        nullptr, Translate("The program is running. It will be closed for correct continuation."),
+        Translate("Warning"), wxYES_NO);
+    if (question.ShowModal() != wxID_YES) {
+        return false;
+    }
+    return launchControl->StopProduct();
 }
 
 void ScreenManager::ReportError(const wxString& text) {

@@ -19,8 +19,7 @@ class wxWindow;
 /// switches between them and wraps their actions. The main window meets the flow only here.
 class ScreenManager {
 public:
-    /// Copies texts, keeps the launch control and the process, and guards the product's
-    /// process through the launch control.
+    /// Copies texts, keeps the launch control and the process.
     ScreenManager(const ProductTexts& texts, std::shared_ptr<ILaunchControl> launchControl,
                   ProcessFunction process);
     virtual ~ScreenManager();
@@ -55,24 +54,17 @@ public:
     virtual void BuildScreens(wxBoxSizer* sizer) = 0;
 
 protected:
-    /// Answers whether the product runs and asks the user before stopping it.
-    class RunningGuard {
-    public:
-        explicit RunningGuard(std::shared_ptr<ILaunchControl> control);
-        bool IsRunning() const;
-        /// A Yes/No question; Yes stops the product and returns whether that worked.
-        bool AskAndStop() const;
-
-    private:
-        std::shared_ptr<ILaunchControl> launchControl;
-    };
-
     ProductTexts texts;
-    std::unique_ptr<RunningGuard> runningGuard;
     wxWindow* container = nullptr;
     WindowHeader* header = nullptr;
     ProcessFunction process;
     std::shared_ptr<ILaunchControl> launchControl;
     MainWindow* mainWindow = nullptr;
     Screen* current = nullptr;
+
+private:
+    /// Whether the product runs now (false without a launch control).
+    bool ProductRunning() const;
+    /// A Yes/No question; Yes stops the product and returns whether that worked.
+    bool AskAndStopProduct() const;
 };

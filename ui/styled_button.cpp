@@ -3,6 +3,7 @@
 #include <wx/dcscreen.h>
 #include <wx/graphics.h>
 
+#include "ui/focus_refresh.h"
 #include "ui/native_control.h"
 
 StyledButton::StyledButton(wxWindow* parent, const wxString& label)
@@ -16,14 +17,7 @@ StyledButton::StyledButton(wxWindow* parent, const wxString& label)
     Bind(wxEVT_LEFT_DCLICK, &StyledButton::OnRelease, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &StyledButton::OnCaptureLost, this);
     Bind(wxEVT_KEY_DOWN, &StyledButton::OnKeyDown, this);
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        Refresh();
-        event.Skip();
-    });
-    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        Refresh();
-        event.Skip();
-    });
+    RefreshOnFocusChange(this);
     SetOwnPainting(this, [this](wxDC& dc, wxGraphicsContext& gc) { Paint(dc, gc); });
 }
 

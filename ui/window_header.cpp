@@ -6,10 +6,13 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <wx/translation.h>
+#include <wx/toplevel.h>
 
 #include "i18n/label_registry.h"
+#include "i18n/translate_manager.h"
+#include "ui/invoke_action.h"
 #include "ui/lang_selector.h"
+#include "ui/screen_parts.h"
 #include "ui/theme.h"
 
 void MakeDragThrough(wxWindow* control) {
@@ -24,11 +27,8 @@ void MakeDragThrough(wxWindow* control) {
 
 wxStaticText* CreateHeaderLabel(const wxString& text, wxWindow* parent, const wxColour& colour,
                                 const wxFont& font) {
-    auto* label =
-        new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    wxStaticText* label = CreateLabel(parent, text, font, colour);
     MakeDragThrough(label);
-    label->SetForegroundColour(colour);
-    label->SetFont(font);
     return label;
 }
 
@@ -36,12 +36,8 @@ wxBitmapButton* CreateImageButton(wxWindow* parent, const wxString& imageName,
                                   std::function<void()> action) {
     auto* button = new wxBitmapButton(parent, wxID_ANY, GetImage(imageName), wxDefaultPosition,
                                       wxSize(32, 32), wxBORDER_NONE, wxDefaultValidator, "button");
-    button->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) {
-        const auto copy = action;
-        if (copy) {
-            copy();
-        }
-    });
+    button->Bind(wxEVT_BUTTON,
+                 [action = std::move(action)](wxCommandEvent&) { InvokeAction(action); });
     return button;
 }
 
@@ -81,8 +77,7 @@ WindowHeader::WindowHeader(wxWindow* window, const ProductTexts& texts,
                               wxDefaultSize, 0, "staticBitmap");
     MakeDragThrough(logo);
     nameLabel = CreateHeaderLabel(texts.displayName, this, BlueGrey700, Font20Bold);
-    thesisLabel =
-        CreateHeaderLabel(wxGetTranslation(texts.thesis), this, BlueGrey400, Font13Medium);
+    thesisLabel = CreateHeaderLabel(Translate(texts.thesis), this, BlueGrey400, Font13Medium);
     LabelRegistry::AddLabel(thesisLabel, texts.thesis);
 
     languageControl = new LangSelector(this, std::move(translations));

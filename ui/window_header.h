@@ -6,7 +6,7 @@
 #include <wx/panel.h>
 
 #include "config/config.h"
-#include "ui/main_window.h"
+#include "ui/window_modes.h"
 
 class LangSelector;
 class TranslateManager;

@@ -5,10 +5,11 @@
 #include "flow/client.h"
 #include "flow/launch_control.h"
 #include "flow/process_exception.h"
+#include "ui/end_screen.h"
 #include "ui/install_screens.h"
 #include "ui/main_window.h"
 #include "ui/offer_screen.h"
-#include "ui/uninstall_screens.h"
+#include "ui/process_screen.h"
 
 namespace {
 

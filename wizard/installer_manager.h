@@ -23,14 +23,13 @@ public:
     InstallerManager(const ProductTexts& texts, IClient& client);
     ~InstallerManager() override;
 
-    /// The screens, null before Attach (offer also when the client has no offers).
+    /// The screens, owned by the container panel; null before Attach (offer also when the
+    /// client has no offers).
     BeginScreen* GetBeginScreen() const { return begin; }
     SettingsScreen* GetSettingsScreen() const { return settingsScreen; }
     OfferScreen* GetOfferScreen() const { return offer; }
     ProcessScreen* GetProcessScreen() const { return progress; }
     EndScreen* GetEndScreen() const { return end; }
-    /// The screen shown now.
-    Screen* GetCurrentScreen() const { return current; }
 
 protected:
     /// Creates the five screens, wires them, opens the screen a restart asked for and places

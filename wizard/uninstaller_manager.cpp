@@ -3,7 +3,9 @@
 #include <wx/sizer.h>
 
 #include "flow/client.h"
+#include "ui/end_screen.h"
 #include "ui/main_window.h"
+#include "ui/process_screen.h"
 #include "ui/styled_button.h"
 #include "ui/uninstall_screens.h"
 

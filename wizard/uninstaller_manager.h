@@ -17,13 +17,20 @@ public:
     UninstallerManager(const ProductTexts& productTexts, IClient& client);
     ~UninstallerManager() override;
 
-    void BuildScreens(wxBoxSizer* sizer) override;
+    /// The screens, owned by the container panel; null before Attach.
+    UninstallerScreen* GetConfirmationScreen() const { return confirmation; }
+    ProcessScreen* GetProcessScreen() const { return progress; }
+    EndScreen* GetEndScreen() const { return end; }
 
-    /// The screens, owned by the container panel; null before BuildScreens.
-    UninstallerScreen* confirmation = nullptr;
-    ProcessScreen* progress = nullptr;
-    EndScreen* end = nullptr;
+protected:
+    /// Creates the three screens, wires them, shows the confirmation with the focus on
+    /// "Uninstall" and centres the window.
+    void BuildScreens(wxBoxSizer* sizer) override;
 
 private:
     void Start();
+
+    UninstallerScreen* confirmation = nullptr;
+    ProcessScreen* progress = nullptr;
+    EndScreen* end = nullptr;
 };

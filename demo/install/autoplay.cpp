@@ -6,10 +6,10 @@
 
 #include <wx/timer.h>
 
+#include "ui/end_screen.h"
 #include "ui/install_screens.h"
 #include "ui/offer_screen.h"
 #include "ui/styled_button.h"
-#include "ui/uninstall_screens.h"
 #include "wizard/installer_manager.h"
 
 namespace {
@@ -31,7 +31,7 @@ public:
     explicit Autoplay(InstallerManager& installer) : manager(installer) {}
 
     void Notify() override {
-        Screen* current = manager.GetCurrentScreen();
+        Screen* current = manager.GetCurrent();
         if (current == manager.GetBeginScreen()) {
             Press(manager.GetBeginScreen()->GetCustomLink());
         } else if (current == manager.GetSettingsScreen()) {

@@ -20,7 +20,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
-#include <wx/translation.h>
 #include <wx/uiaction.h>
 
 #include "config/config.h"
@@ -29,12 +28,14 @@
 #include "i18n/label_registry.h"
 #include "i18n/translate_manager.h"
 // After the general hyperlink header.
+#include "ui/bordered_text.h"
 #include "ui/check_box.h"
-#include "ui/decorations.h"
+#include "ui/horizontal_line.h"
 #include "ui/links.h"
 #include "ui/main_window.h"
 #include "ui/screen.h"
 #include "ui/screen_manager.h"
+#include "ui/screen_parts.h"
 #include "ui/styled_button.h"
 #include "ui/theme.h"
 #include "ui/window_header.h"
@@ -56,22 +57,6 @@ void ReportAssert(const wxString& file, int line, const wxString& function,
     screenshotFailed = true;
 }
 
-wxStaticText* Label(wxWindow* parent, const wxString& id, const wxFont& font,
-                    const wxColour& colour) {
-    auto* label = new wxStaticText(parent, wxID_ANY, wxGetTranslation(id), wxDefaultPosition,
-                                   wxDefaultSize, 0, "staticText");
-    label->SetFont(font);
-    label->SetForegroundColour(colour);
-    LabelRegistry::AddLabel(label, id);
-    return label;
-}
-
-StyledButton* Button(wxWindow* parent, const wxString& id) {
-    auto* button = CreatePrimaryButton(parent, wxGetTranslation(id));
-    LabelRegistry::AddLabel(button, id);
-    return button;
-}
-
 /// Puts a button into a state through the events the pointer would send.
 void Drive(StyledButton* button, std::initializer_list<wxEventType> types) {
     for (const wxEventType type : types) {
@@ -90,15 +75,15 @@ public:
         screen->SetBackgroundColour(White);
         auto* column = new wxBoxSizer(wxVERTICAL);
 
-        message =
-            Label(screen, L"To uninstall the program, click «Uninstall».", Font14Bold, BlueGrey800);
+        message = CreateTranslatedLabel(screen, L"To uninstall the program, click «Uninstall».",
+                                        Font14Bold, BlueGrey800);
         column->Add(message, 0, wxLEFT | wxTOP, 20);
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* normal = Button(screen, "Uninstall");
+        auto* normal = CreateActionButton(screen, "Uninstall", {});
         first = normal;
-        auto* hover = Button(screen, "Cancel");
-        pressed = Button(screen, "Close");
-        focused = Button(screen, "Continue");
+        auto* hover = CreateActionButton(screen, "Cancel", {});
+        pressed = CreateActionButton(screen, "Close", {});
+        focused = CreateActionButton(screen, "Continue", {});
         for (auto* button : {normal, hover, pressed, focused}) {
             buttons->Add(button, 0, wxRIGHT, 8);
         }
@@ -106,8 +91,8 @@ public:
         hovered = hover;
 
         auto* checks = new wxBoxSizer(wxHORIZONTAL);
-        auto* unchecked = new CheckBox(screen, wxGetTranslation("Add shortcut to desktop"));
-        auto* checked = new CheckBox(screen, wxGetTranslation("Add shortcut to main menu"));
+        auto* unchecked = new CheckBox(screen, Translate("Add shortcut to desktop"));
+        auto* checked = new CheckBox(screen, Translate("Add shortcut to main menu"));
         checked->SetValue(true);
         for (auto* check : {unchecked, checked}) {
             check->SetFont(Font11Regular);
@@ -120,10 +105,10 @@ public:
         // The label wraps to the width the check box gets: a holder of 394 pixels.
         auto* holder = new wxPanel(screen, wxID_ANY, wxDefaultPosition, wxSize(394, 60));
         holder->SetBackgroundColour(White);
-        auto* wrapped = new CheckBox(
-            holder, wxGetTranslation("Fix and update all the device drivers by yourself. The "
-                                     "software is totally free and you do not need call to "
-                                     "service center."));
+        auto* wrapped =
+            new CheckBox(holder, Translate("Fix and update all the device drivers by yourself. The "
+                                           "software is totally free and you do not need call to "
+                                           "service center."));
         wrapped->SetFont(Font10Regular);
         wrapped->SetForegroundColour(BlueGrey800);
         wrapped->SetValue(true);
@@ -157,7 +142,8 @@ public:
         auto* bar = CreateBottomBar(screen);
         auto* barSizer = new wxBoxSizer(wxHORIZONTAL);
         barSizer->AddStretchSpacer(1);
-        barSizer->Add(Button(bar, "Install"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 40);
+        barSizer->Add(CreateActionButton(bar, "Install", {}), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+                      40);
         bar->SetSizer(barSizer);
         column->Add(bar, 0, wxEXPAND, 0);
         screen->SetSizer(column);

@@ -15,10 +15,11 @@
 #include "gui/install/install_window.h"
 #include "system/process.h"
 #include "ui/check_box.h"
+#include "ui/end_screen.h"
 #include "ui/install_screens.h"
 #include "ui/offer_screen.h"
+#include "ui/process_screen.h"
 #include "ui/styled_button.h"
-#include "ui/uninstall_screens.h"
 
 using namespace install_test;
 using testing_support::Exists;
@@ -49,7 +50,7 @@ TEST_F(InstallFlow, BeginInstallRunsTheTasksThenEndThenOffersThenLaunches) {
     EXPECT_EQ(Current(), manager->GetBeginScreen());
     EXPECT_EQ(window->GetCloseMode(), CloseMode::AskFirst);
 
-    Click(manager->GetBeginScreen()->GetInstallButton());
+    user::Click(manager->GetBeginScreen()->GetInstallButton());
     ASSERT_TRUE(Shows(manager->GetEndScreen()));
     EXPECT_TRUE(client.ran);
     EXPECT_EQ(window->GetCloseMode(), CloseMode::AskFirst);
@@ -58,7 +59,7 @@ TEST_F(InstallFlow, BeginInstallRunsTheTasksThenEndThenOffersThenLaunches) {
     ASSERT_TRUE(Shows(manager->GetOfferScreen()));
     EXPECT_EQ(manager->GetOfferScreen()->currentUrl, L"about:blank#offer-1");
 
-    Click(manager->GetOfferScreen()->GetAcceptButton());
+    user::Click(manager->GetOfferScreen()->GetAcceptButton());
     EXPECT_TRUE(WindowGone());
     EXPECT_TRUE(ProductStarted(sandbox));
     EXPECT_EQ(client.testOffers->answers,
@@ -67,15 +68,15 @@ TEST_F(InstallFlow, BeginInstallRunsTheTasksThenEndThenOffersThenLaunches) {
 
 TEST_F(InstallFlow, CustomShowsTheSettingsAndBackReturns) {
     Open();
-    Click(manager->GetBeginScreen()->GetCustomLink());
+    user::Click(manager->GetBeginScreen()->GetCustomLink());
     ASSERT_TRUE(Shows(manager->GetSettingsScreen()));
     EXPECT_EQ(manager->GetSettingsScreen()->folderText->GetValue(), L"/opt/Olvaren/Pellamor");
 
     manager->GetSettingsScreen()->backAction();
     ASSERT_TRUE(Shows(manager->GetBeginScreen()));
-    Click(manager->GetBeginScreen()->GetCustomLink());
+    user::Click(manager->GetBeginScreen()->GetCustomLink());
     ASSERT_TRUE(Shows(manager->GetSettingsScreen()));
-    Click(manager->GetSettingsScreen()->GetInstallButton());
+    user::Click(manager->GetSettingsScreen()->GetInstallButton());
     ASSERT_TRUE(Shows(manager->GetEndScreen()));
     EXPECT_TRUE(client.ran);
 }
@@ -132,7 +133,7 @@ TEST_F(InstallFlow, RunOptionSkipsTheEndAndOfferScreens) {
     PlaceProduct(sandbox);
     client.testOffers->pages = {L"about:blank#offer-1"};
     Open({L"/noadmin=1", L"/run"});
-    Click(manager->GetBeginScreen()->GetInstallButton());
+    user::Click(manager->GetBeginScreen()->GetInstallButton());
     EXPECT_TRUE(WindowGone());
     EXPECT_TRUE(client.ran);
     EXPECT_TRUE(ProductStarted(sandbox));
@@ -145,7 +146,7 @@ TEST_F(InstallFlow, WithoutOffersTheEndButtonLaunches) {
     Open({L"/noadmin=1", L"/screen=proc"});
     EXPECT_EQ(manager->GetOfferScreen(), nullptr);
     ASSERT_TRUE(Shows(manager->GetEndScreen()));
-    Click(manager->GetEndScreen()->FindWindow("button"));
+    user::Click(manager->GetEndScreen()->FindWindow("button"));
     EXPECT_TRUE(WindowGone());
     EXPECT_TRUE(ProductStarted(sandbox));
 }
@@ -168,13 +169,13 @@ TEST_F(InstallFlow, OfferAnswersReachTheListUntilItRunsOut) {
     ASSERT_TRUE(offer->ShowFirstOffer());
     manager->ShowScreen(offer);
     Pump();
-    Click(offer->GetDeclineButton());
+    user::Click(offer->GetDeclineButton());
     EXPECT_EQ(offer->currentUrl, L"about:blank#2");
-    Click(offer->GetAcceptButton());
+    user::Click(offer->GetAcceptButton());
     EXPECT_EQ(offer->currentUrl, L"about:blank#3");
     int finished = 0;
     offer->primaryAction = [&finished] { ++finished; };
-    Click(offer->GetSkipLink());
+    user::Click(offer->GetSkipLink());
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(client.testOffers->answers,
               (std::vector<OfferAnswer>{OfferAnswer::First, OfferAnswer::Decline,
@@ -186,7 +187,7 @@ TEST_F(InstallFlow, ATaskFailureIsShownAndClosesTheWindow) {
     client.failure = L"The disk is full";
     Open();
     DialogAnswers answers({wxID_OK});
-    Click(manager->GetBeginScreen()->GetInstallButton());
+    user::Click(manager->GetBeginScreen()->GetInstallButton());
     EXPECT_TRUE(WindowGone());
     ASSERT_EQ(answers.shown.size(), 1u);
     EXPECT_EQ(answers.shown[0].message, "The disk is full");
@@ -218,7 +219,7 @@ TEST_F(InstallFlow, RequiredComponentAsksBeforeItIsUnchecked) {
         SCOPED_TRACE(c.name);
         client.testSettings->stored.clear();
         DialogAnswers answers(c.answers);
-        Click(c.box);
+        user::Click(c.box);
         EXPECT_EQ(answers.shown.size(), c.questions);
         if (c.questions > 0) {
             EXPECT_EQ(answers.shown[0].caption, "Warning");
@@ -233,8 +234,8 @@ TEST_F(InstallFlow, FrontOptionStoresEveryToggle) {
     Open();
     CheckBox* front = manager->GetBeginScreen()->GetFrontOption();
     ASSERT_NE(front, nullptr);
-    Click(front);
-    Click(front);
+    user::Click(front);
+    user::Click(front);
     EXPECT_EQ(client.testSettings->stored, (std::vector<std::pair<std::wstring, bool>>{
                                                {L"autostart", true}, {L"autostart", false}}));
 }
@@ -249,7 +250,7 @@ TEST_F(InstallFlow, BrowseShowsWhatTheSettingsReturn) {
     std::vector<std::optional<std::wstring>> answers = {chosen, std::nullopt};
     int asked = 0;
     const FolderChooser previous = SetFolderChooser([&] { return answers.at(asked++); });
-    Click(screen->GetBrowseButton());
+    user::Click(screen->GetBrowseButton());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(screen->folderText->GetValue().ToStdWstring(), chosen + L"/Olvaren & Co");
     // Cancelled: nothing changes.
@@ -314,7 +315,7 @@ TEST_F(InstallFlow, WithoutRightsInstallRestartsElevatedOnTheProgressScreen) {
     ASSERT_TRUE(client.NeedsElevation());
     const wxPoint position = window->GetPosition();
 
-    Click(manager->GetBeginScreen()->GetInstallButton());
+    user::Click(manager->GetBeginScreen()->GetInstallButton());
     ASSERT_TRUE(WindowGone());
     EXPECT_FALSE(client.ran);
     client.Finish();
@@ -343,7 +344,7 @@ TEST_F(InstallFlow, WithoutRightsCustomRestartsElevatedOnTheSettingsScreen) {
                                  std::filesystem::perms::owner_all);
     OverrideUserAdmin(false);
     Open({});
-    Click(manager->GetBeginScreen()->GetCustomLink());
+    user::Click(manager->GetBeginScreen()->GetCustomLink());
     ASSERT_TRUE(WindowGone());
     client.Finish();
     ASSERT_TRUE(WaitFor([&] { return Exists(record); }));
@@ -358,6 +359,6 @@ TEST_F(InstallFlow, TheElevatedInstanceContinuesWhereTheFirstStopped) {
     EXPECT_TRUE(Current() == manager->GetProcessScreen() || Current() == manager->GetEndScreen());
     EXPECT_EQ(window->GetPosition(), wxPoint(150, 160));
     EXPECT_EQ(translations->GetCurrent(), L"de");
-    EXPECT_EQ(wxGetTranslation("Install"), "Installieren");
+    EXPECT_EQ(Translate("Install"), "Installieren");
     EXPECT_TRUE(WaitFor([this] { return client.ran.load(); }));
 }

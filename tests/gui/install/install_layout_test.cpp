@@ -4,23 +4,13 @@
 
 #include <cstdlib>
 
-#include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/choice.h>
-#include <wx/dcclient.h>
-#include <wx/hyperlink.h>
-// After the general header, which it needs.
-#include <wx/generic/hyperlink.h>
-
-#include <wx/stattext.h>
 #include <wx/webview.h>
 
 #include "demo/install/offer_pages.h"
 #include "demo/install/sample_client.h"
+#include "gui/clipped_texts.h"
 #include "gui/install/install_window.h"
-#include "ui/check_box.h"
 #include "ui/install_screens.h"
-#include "ui/lang_selector.h"
 #include "ui/offer_screen.h"
 
 using namespace install_test;
@@ -30,62 +20,6 @@ namespace {
 // The begin, settings and offer screens in one language, saved as
 // <screenshots>/install-<screen>-<lang>.png, with the sample's settings and offer page.
 class Screenshots : public InstallWindow, public testing::WithParamInterface<const char*> {};
-
-// The text control shows: a check box its wrapped label, the language control its selection.
-wxString ShownText(wxWindow* control) {
-    if (auto* choice = dynamic_cast<wxChoice*>(control)) {
-        return choice->GetStringSelection();
-    }
-    if (auto* box = dynamic_cast<CheckBox*>(control); box != nullptr && box->GetWrapper()) {
-        return box->GetWrapper()->text;
-    }
-    return control->GetLabel();
-}
-
-// The text of control, measured in its font, fits the space the control got, and no parent
-// cuts the control off.
-void ExpectFits(wxWindow* control) {
-    SCOPED_TRACE(
-        (wxString(control->GetClassInfo()->GetClassName()) + " \"" + control->GetLabel() + "\"")
-            .utf8_string());
-    wxClientDC dc(control);
-    dc.SetFont(control->GetFont());
-    wxCoord width = 0;
-    wxCoord height = 0;
-    dc.GetMultiLineTextExtent(ShownText(control), &width, &height);
-    wxSize space = control->GetClientSize();
-    if (dynamic_cast<LangSelector*>(control) != nullptr) {
-        space.x -= 2 + 24; // the text starts at 2; the arrow takes the last 24 pixels
-    } else if (dynamic_cast<CheckBox*>(control) != nullptr) {
-        space.x -= 28; // the square and its gap
-    }
-    EXPECT_LE(width, space.x);
-    EXPECT_LE(height, space.y);
-    const wxRect rect = control->GetScreenRect();
-    for (wxWindow* parent = control->GetParent(); parent != nullptr && !parent->IsTopLevel();
-         parent = parent->GetParent()) {
-        const wxRect area(parent->GetClientAreaOrigin() + parent->GetScreenPosition(),
-                          parent->GetClientSize());
-        EXPECT_TRUE(area.Contains(rect)) << "outside " << parent->GetName();
-    }
-}
-
-void ExpectNothingClipped(wxWindow* window) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (!child->IsShown() || child->IsTopLevel()) {
-            continue;
-        }
-        const bool hasText = dynamic_cast<wxStaticText*>(child) != nullptr ||
-                             dynamic_cast<wxButton*>(child) != nullptr ||
-                             dynamic_cast<wxChoice*>(child) != nullptr ||
-                             dynamic_cast<wxCheckBox*>(child) != nullptr ||
-                             dynamic_cast<wxGenericHyperlinkCtrl*>(child) != nullptr;
-        if (hasText && !ShownText(child).empty()) {
-            ExpectFits(child);
-        }
-        ExpectNothingClipped(child);
-    }
-}
 
 } // namespace
 
@@ -104,12 +38,12 @@ TEST_P(Screenshots, BeginSettingsAndOffer) {
     const wxString folder = ScreenshotFolder() + "/";
     const wxString suffix = "-" + wxString(GetParam()) + ".png";
 
-    ExpectNothingClipped(manager->GetBeginScreen());
+    EXPECT_EQ(ClippedTexts(manager->GetBeginScreen()), "");
     EXPECT_TRUE(SaveScreenshot(window, folder + "install-begin" + suffix));
 
     manager->ShowScreen(manager->GetSettingsScreen());
     Pump(std::chrono::milliseconds(300));
-    ExpectNothingClipped(manager->GetSettingsScreen());
+    EXPECT_EQ(ClippedTexts(manager->GetSettingsScreen()), "");
     EXPECT_TRUE(SaveScreenshot(window, folder + "install-settings" + suffix));
 
     OfferScreen* offer = manager->GetOfferScreen();
@@ -122,7 +56,7 @@ TEST_P(Screenshots, BeginSettingsAndOffer) {
     manager->ShowScreen(offer);
     EXPECT_TRUE(WaitFor([&] { return loaded; }, std::chrono::milliseconds(10000)));
     Pump(std::chrono::milliseconds(500));
-    ExpectNothingClipped(offer);
+    EXPECT_EQ(ClippedTexts(offer), "");
     EXPECT_TRUE(SaveScreenshot(window, folder + "install-offer" + suffix));
 }
 
@@ -155,7 +89,7 @@ TEST_F(InstallLayout, NoTextIsCutOffInAnyLanguage) {
                          screen->GetClassInfo()->GetClassName());
             manager->ShowScreen(screen);
             Pump(std::chrono::milliseconds(100));
-            ExpectNothingClipped(window);
+            EXPECT_EQ(ClippedTexts(window), "");
         }
     }
 }

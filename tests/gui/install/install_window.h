@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "config/config.h"
@@ -14,6 +13,7 @@
 #include "flow/client.h"
 #include "flow/process_exception.h"
 #include "gui/gui_test.h"
+#include "gui/user_actions.h"
 #include "i18n/translate_manager.h"
 #include "support/system/sandbox.h"
 #include "system/process.h"
@@ -129,19 +129,7 @@ protected:
         ShowAndWait(window);
     }
 
-    /// Moves the pointer onto the middle of target and clicks, as a user would.
-    void Click(wxWindow* target) {
-        const wxRect area = target->GetScreenRect();
-        ClickAt(area.GetPosition() + wxSize(area.GetWidth() / 2, area.GetHeight() / 2));
-    }
-    void ClickAt(const wxPoint& point) {
-        simulator.MouseMove(point);
-        Pump();
-        simulator.MouseClick();
-        Pump(std::chrono::milliseconds(100));
-    }
-
-    Screen* Current() const { return manager->GetCurrentScreen(); }
+    Screen* Current() const { return manager->GetCurrent(); }
     bool WindowGone() {
         return WaitFor([this] { return !window; }, std::chrono::milliseconds(5000));
     }
@@ -156,7 +144,6 @@ protected:
     std::shared_ptr<TranslateManager> translations;
     std::shared_ptr<InstallerManager> manager;
     wxWeakRef<MainWindow> window;
-    wxUIActionSimulator simulator;
 };
 
 } // namespace install_test

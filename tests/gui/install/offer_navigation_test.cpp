@@ -124,7 +124,7 @@ protected:
 
     /// Clicks the link of row (0 = the first) of the links page.
     void ClickRow(OfferScreen* offer, int row) {
-        ClickAt(offer->webView->GetScreenPosition() + wxSize(100, 25 + row * 50));
+        user::ClickAt(offer->webView->GetScreenPosition() + wxSize(100, 25 + row * 50));
         Pump(std::chrono::milliseconds(700));
     }
 

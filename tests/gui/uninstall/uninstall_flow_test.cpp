@@ -11,7 +11,9 @@
 #include <wx/stattext.h>
 
 #include "system/process.h"
+#include "ui/end_screen.h"
 #include "ui/lang_selector.h"
+#include "ui/process_screen.h"
 #include "ui/styled_button.h"
 #include "ui/window_header.h"
 #include "uninstall_window.h"
@@ -72,20 +74,20 @@ TEST(UninstallFlow, ConfirmUninstallProgressEndClose) {
     UninstallWindow run({}, true);
     ASSERT_TRUE(run.initialized);
     UninstallerManager& flow = run.Manager();
-    EXPECT_TRUE(run.Showing(flow.confirmation));
+    EXPECT_TRUE(run.Showing(flow.GetConfirmationScreen()));
     EXPECT_EQ(run.window->GetHeader()->GetMode(), HeaderMode::Welcome);
     EXPECT_EQ(run.window->GetCloseMode(), CloseMode::CloseAtOnce);
     ExpectAllThere(run.product);
 
-    user::Click(flow.confirmation->uninstallButton);
-    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.progress); }));
+    user::Click(flow.GetConfirmationScreen()->uninstallButton);
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetProcessScreen()); }));
     EXPECT_EQ(run.window->GetHeader()->GetMode(), HeaderMode::Busy);
     EXPECT_EQ(run.window->GetCloseMode(), CloseMode::Refuse);
 
     run.client.released = true;
-    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
-    EXPECT_EQ(flow.progress->percentLabel->GetLabel(), "100%");
-    EXPECT_EQ(flow.progress->gauge->GetValue(), 100);
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
+    EXPECT_EQ(flow.GetProcessScreen()->percentLabel->GetLabel(), "100%");
+    EXPECT_EQ(flow.GetProcessScreen()->gauge->GetValue(), 100);
     EXPECT_EQ(run.window->GetHeader()->GetMode(), HeaderMode::Plain);
     EXPECT_EQ(run.window->GetCloseMode(), CloseMode::CloseAtOnce);
     const Inventory after = Take(run.product);
@@ -96,14 +98,14 @@ TEST(UninstallFlow, ConfirmUninstallProgressEndClose) {
     EXPECT_TRUE(after.uninstaller) << "the running uninstaller stays for the delayed removal";
     EXPECT_TRUE(run.client.GetContext()->IsUninstalled());
 
-    user::Click(flow.end->finishButton);
+    user::Click(flow.GetEndScreen()->finishButton);
     EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
 }
 
 TEST(UninstallFlow, CancelRemovesNothingAndSchedulesNothing) {
     UninstallWindow run;
     const std::string before = ChecksumListing(run.product.sandbox.Root());
-    user::Click(run.Manager().confirmation->cancelButton);
+    user::Click(run.Manager().GetConfirmationScreen()->cancelButton);
     ASSERT_TRUE(WaitFor([&] { return run.Closed(); }));
     run.client.Finish(); // what the exit handler does next
     EXPECT_FALSE(run.client.GetContext()->IsUninstalled());
@@ -115,19 +117,19 @@ TEST(UninstallFlow, CancelRemovesNothingAndSchedulesNothing) {
 TEST(UninstallFlow, CloseRequestsDuringProgressDoNothing) {
     UninstallWindow run({}, true); // the task list waits until released
     UninstallerManager& flow = run.Manager();
-    user::Click(flow.confirmation->uninstallButton);
-    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.progress); }));
+    user::Click(flow.GetConfirmationScreen()->uninstallButton);
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetProcessScreen()); }));
 
     run.window->Close();        // the taskbar's close command
     user::PressKey(WXK_ESCAPE); // the keyboard
     user::PressKey(WXK_F4, wxMOD_ALT);
     Pump(std::chrono::milliseconds(300));
     EXPECT_FALSE(run.Closed());
-    EXPECT_TRUE(run.Showing(flow.progress));
+    EXPECT_TRUE(run.Showing(flow.GetProcessScreen()));
     EXPECT_FALSE(run.window->GetHeader()->GetWindowButtons()->IsShown());
 
     run.client.released = true;
-    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
     EXPECT_FALSE(run.Closed());
 }
 
@@ -139,7 +141,7 @@ TEST(UninstallFlow, RunningProductIsStoppedOnlyWhenTheUserAgrees) {
 
     {
         DialogAnswers no({wxID_NO});
-        user::Click(flow.confirmation->uninstallButton);
+        user::Click(flow.GetConfirmationScreen()->uninstallButton);
         Pump(std::chrono::milliseconds(300));
         ASSERT_EQ(no.shown.size(), 1u);
         EXPECT_EQ(no.shown[0].message,
@@ -147,15 +149,15 @@ TEST(UninstallFlow, RunningProductIsStoppedOnlyWhenTheUserAgrees) {
         EXPECT_EQ(no.shown[0].caption, Translate("Warning"));
         EXPECT_TRUE(no.shown[0].style & wxYES_NO);
     }
-    EXPECT_TRUE(run.Showing(flow.confirmation));
+    EXPECT_TRUE(run.Showing(flow.GetConfirmationScreen()));
     EXPECT_TRUE(product.Running());
     ExpectAllThere(run.product);
 
     DialogAnswers yes({wxID_YES});
-    user::Click(flow.confirmation->uninstallButton);
+    user::Click(flow.GetConfirmationScreen()->uninstallButton);
     EXPECT_EQ(yes.shown.size(), 1u);
     EXPECT_TRUE(WaitFor([&] { return !product.Running(); }));
-    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
     EXPECT_FALSE(Exists(run.product.install.Join(L"drivers").Path()));
 }
 
@@ -164,7 +166,7 @@ TEST(UninstallFlow, EveryPressChecksTheProcessesOfNow) {
     UninstallerManager& flow = run.Manager();
     const auto pressAndCountQuestions = [&] {
         DialogAnswers no({wxID_NO});
-        user::Click(flow.confirmation->uninstallButton);
+        user::Click(flow.GetConfirmationScreen()->uninstallButton);
         return no.shown.size();
     };
     auto product = std::make_unique<FakeProduct>(run.product.install);
@@ -173,11 +175,11 @@ TEST(UninstallFlow, EveryPressChecksTheProcessesOfNow) {
     product.reset();
     product = std::make_unique<FakeProduct>(run.product.install);
     EXPECT_EQ(pressAndCountQuestions(), 1u);
-    EXPECT_TRUE(run.Showing(flow.confirmation));
+    EXPECT_TRUE(run.Showing(flow.GetConfirmationScreen()));
     // Closed for good: the next press goes ahead without a question.
     product.reset();
     EXPECT_EQ(pressAndCountQuestions(), 0u);
-    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
 }
 
 TEST(UninstallFlow, SameNamedProgramElsewhereIsNoQuestion) {
@@ -189,8 +191,8 @@ TEST(UninstallFlow, SameNamedProgramElsewhereIsNoQuestion) {
     ASSERT_TRUE(other.Running());
 
     DialogAnswers none;
-    user::Click(flow.confirmation->uninstallButton);
-    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    user::Click(flow.GetConfirmationScreen()->uninstallButton);
+    EXPECT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
     EXPECT_TRUE(none.shown.empty());
     EXPECT_TRUE(other.Running());
 }
@@ -205,7 +207,7 @@ TEST(UninstallFlow, RemovalFailureIsShownAndEndsTheRunWithNothingAfterIt) {
 
     {
         DialogAnswers error({wxID_OK});
-        user::Click(run.Manager().confirmation->uninstallButton);
+        user::Click(run.Manager().GetConfirmationScreen()->uninstallButton);
         EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
         ASSERT_EQ(error.shown.size(), 1u);
         EXPECT_EQ(error.shown[0].caption, "Error");
@@ -228,7 +230,7 @@ TEST(UninstallFlow, RefusedConfigurationIsShownAndNothingIsRemoved) {
     UninstallWindow run({L"/AppData=../outside"});
     {
         DialogAnswers error({wxID_OK});
-        user::Click(run.Manager().confirmation->uninstallButton);
+        user::Click(run.Manager().GetConfirmationScreen()->uninstallButton);
         EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
         ASSERT_EQ(error.shown.size(), 1u);
         EXPECT_EQ(error.shown[0].caption, "Error");
@@ -263,13 +265,14 @@ TEST(UninstallFlow, LanguageSwitchRetranslatesEveryScreen) {
         wxString english;
     };
     const Case cases[] = {
-        {"message", flow.confirmation->message, L"To uninstall the program, click «Uninstall»."},
-        {"uninstall", flow.confirmation->uninstallButton, "Uninstall"},
-        {"cancel", flow.confirmation->cancelButton, "Cancel"},
-        {"progress title", flow.progress->title, x.progressTitle},
-        {"progress", flow.progress->progressLabel, "Progress"},
-        {"finish message", flow.end->finishLabel, x.finishMessage},
-        {"finish button", flow.end->finishButton, x.finishButton},
+        {"message", flow.GetConfirmationScreen()->message,
+         L"To uninstall the program, click «Uninstall»."},
+        {"uninstall", flow.GetConfirmationScreen()->uninstallButton, "Uninstall"},
+        {"cancel", flow.GetConfirmationScreen()->cancelButton, "Cancel"},
+        {"progress title", flow.GetProcessScreen()->title, x.progressTitle},
+        {"progress", flow.GetProcessScreen()->progressLabel, "Progress"},
+        {"finish message", flow.GetEndScreen()->finishLabel, x.finishMessage},
+        {"finish button", flow.GetEndScreen()->finishButton, x.finishButton},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,25 +283,26 @@ TEST(UninstallFlow, LanguageSwitchRetranslatesEveryScreen) {
         unwrapped.Replace("\n", " ");
         EXPECT_EQ(unwrapped, Translate(c.english));
     }
-    EXPECT_NE(flow.progress->note->GetLabel().Find(x.displayName), wxNOT_FOUND);
-    EXPECT_EQ(flow.confirmation->nameLabel->GetLabel(), x.displayName);
-    EXPECT_EQ(flow.end->nameLabel->GetLabel(), x.displayName);
+    EXPECT_NE(flow.GetProcessScreen()->note->GetLabel().Find(x.displayName), wxNOT_FOUND);
+    EXPECT_EQ(flow.GetConfirmationScreen()->nameLabel->GetLabel(), x.displayName);
+    EXPECT_EQ(flow.GetEndScreen()->nameLabel->GetLabel(), x.displayName);
 }
 
 TEST(UninstallFlow, WholeUninstallWithTheKeyboard) {
     UninstallWindow run;
     UninstallerManager& flow = run.Manager();
     run.window->Raise();
-    ASSERT_TRUE(WaitFor([&] { return user::HasFocus(flow.confirmation->uninstallButton); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return user::HasFocus(flow.GetConfirmationScreen()->uninstallButton); }));
 
     user::PressKey(WXK_TAB);
-    EXPECT_TRUE(user::HasFocus(flow.confirmation->cancelButton));
+    EXPECT_TRUE(user::HasFocus(flow.GetConfirmationScreen()->cancelButton));
     user::PressKey(WXK_TAB, wxMOD_SHIFT);
-    EXPECT_TRUE(user::HasFocus(flow.confirmation->uninstallButton));
+    EXPECT_TRUE(user::HasFocus(flow.GetConfirmationScreen()->uninstallButton));
 
     user::PressKey(WXK_RETURN);
-    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
-    EXPECT_TRUE(user::HasFocus(flow.end->finishButton));
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
+    EXPECT_TRUE(user::HasFocus(flow.GetEndScreen()->finishButton));
     EXPECT_TRUE(run.client.GetContext()->IsUninstalled());
     user::PressKey(WXK_RETURN);
     EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
@@ -307,7 +311,7 @@ TEST(UninstallFlow, WholeUninstallWithTheKeyboard) {
 TEST(UninstallFlow, EscapeOnTheConfirmationCancels) {
     UninstallWindow run;
     run.window->Raise();
-    WaitFor([&] { return user::HasFocus(run.Manager().confirmation->uninstallButton); });
+    WaitFor([&] { return user::HasFocus(run.Manager().GetConfirmationScreen()->uninstallButton); });
     user::PressKey(WXK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
     ExpectAllThere(run.product);
@@ -321,7 +325,7 @@ using namespace testing_support;
 
 TEST(ProgressScreen, ShowsWholePercentages) {
     UninstallWindow run;
-    ProcessScreen* screen = run.Manager().progress;
+    ProcessScreen* screen = run.Manager().GetProcessScreen();
     struct Case {
         float fraction;
         const char* text;

@@ -6,16 +6,13 @@
 #include <string>
 
 #include <wx/arrstr.h>
-#include <wx/button.h>
-#include <wx/choice.h>
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/stattext.h>
 
 #include "config/languages.h"
-#include "ui/lang_selector.h"
+#include "gui/clipped_texts.h"
+#include "ui/end_screen.h"
+#include "ui/process_screen.h"
 #include "ui/theme.h"
-#include "ui/window_header.h"
 #include "ui/wrapped_label.h"
 #include "uninstall_window.h"
 
@@ -23,72 +20,11 @@ namespace {
 
 using namespace testing_support;
 
-std::string Describe(wxWindow* control) {
-    return (wxString(control->GetClassInfo()->GetClassName()) + " \"" + control->GetLabel() + "\"")
-        .utf8_string();
-}
-
-// The text shown by control: its label, or for the language control its selected item.
-wxString ShownText(wxWindow* control) {
-    if (auto* choice = dynamic_cast<wxChoice*>(control)) {
-        return choice->GetStringSelection();
-    }
-    return control->GetLabel();
-}
-
-// What is wrong with control's text: wider or taller than the control, or the control not
-// wholly inside one of its parents. Empty when nothing.
-std::string Clipping(wxWindow* control) {
-    wxClientDC dc(control);
-    dc.SetFont(control->GetFont());
-    wxCoord width = 0;
-    wxCoord height = 0;
-    dc.GetMultiLineTextExtent(ShownText(control), &width, &height);
-    wxSize space = control->GetClientSize();
-    if (dynamic_cast<LangSelector*>(control) != nullptr) {
-        space.x -= 2 + 24; // the text starts at 2; the arrow takes the last 24 pixels
-    }
-    std::string problems;
-    if (width > space.x || height > space.y) {
-        problems += Describe(control) + " needs " + std::to_string(width) + "x" +
-                    std::to_string(height) + ", has " + std::to_string(space.x) + "x" +
-                    std::to_string(space.y) + "\n";
-    }
-    const wxRect rect = control->GetScreenRect();
-    for (wxWindow* parent = control->GetParent(); parent != nullptr; parent = parent->GetParent()) {
-        const wxRect area(parent->GetClientAreaOrigin() + parent->GetScreenPosition(),
-                          parent->GetClientSize());
-        if (!area.Contains(rect)) {
-            problems += Describe(control) + " outside " + Describe(parent) + "\n";
-        }
-        if (parent->IsTopLevel()) {
-            break;
-        }
-    }
-    return problems;
-}
-
-std::string ClippedTexts(wxWindow* window) {
-    std::string problems;
-    for (wxWindow* child : window->GetChildren()) {
-        if (!child->IsShown()) {
-            continue;
-        }
-        const bool hasText = dynamic_cast<wxStaticText*>(child) != nullptr ||
-                             dynamic_cast<wxButton*>(child) != nullptr ||
-                             dynamic_cast<wxChoice*>(child) != nullptr;
-        if (hasText && !ShownText(child).empty()) {
-            problems += Clipping(child);
-        }
-        problems += ClippedTexts(child);
-    }
-    return problems;
-}
-
 TEST(UninstallLayout, NoTextIsCutOffInAnyLanguage) {
     UninstallWindow run;
     UninstallerManager& flow = run.Manager();
-    Screen* const screens[] = {flow.confirmation, flow.progress, flow.end};
+    Screen* const screens[] = {flow.GetConfirmationScreen(), flow.GetProcessScreen(),
+                               flow.GetEndScreen()};
     // The space of the borderless window on Windows: the window manager here takes a pixel on
     // each side for its frame.
     ASSERT_TRUE(SetClientSizeAndWait(run.window, wxSize(800, 600)))
@@ -106,7 +42,7 @@ TEST(UninstallLayout, NoTextIsCutOffInAnyLanguage) {
             WaitFor([&] { return (problems = ClippedTexts(run.window)).empty(); });
             EXPECT_EQ(problems, "");
         }
-        flow.ShowScreen(flow.confirmation);
+        flow.ShowScreen(flow.GetConfirmationScreen());
     }
 }
 

@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include "ui/end_screen.h"
+#include "ui/process_screen.h"
 #include "uninstall_window.h"
 
 namespace {
@@ -60,24 +62,25 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
                 }
             }
         });
-        InvokeAction(flow.confirmation->primaryAction); // returns when the box is answered
+        InvokeAction(
+            flow.GetConfirmationScreen()->primaryAction); // returns when the box is answered
         answered = true;
         helper.join();
         EXPECT_TRUE(saved);
-        EXPECT_TRUE(run.Showing(flow.confirmation));
+        EXPECT_TRUE(run.Showing(flow.GetConfirmationScreen()));
         wxKill(pid, wxSIGKILL);
         WaitFor([pid] { return !wxProcess::Exists(pid); });
     }
 
-    InvokeAction(flow.confirmation->primaryAction);
-    ASSERT_TRUE(WaitFor([&] { return flow.progress->percentLabel->GetLabel() == "75%"; },
+    InvokeAction(flow.GetConfirmationScreen()->primaryAction);
+    ASSERT_TRUE(WaitFor([&] { return flow.GetProcessScreen()->percentLabel->GetLabel() == "75%"; },
                         std::chrono::milliseconds(20000)));
     // GTK can show the gauge's latest value a few frames later than the label's.
     Pump(std::chrono::milliseconds(1000));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("progress", language)));
 
     run.client.released = true;
-    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.end); }));
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("end", language)));
 }
 

@@ -14,12 +14,12 @@
 #include "config/config.h"
 #include "flow/client.h"
 #include "gui/gui_test.h"
+#include "gui/user_actions.h"
 #include "i18n/translate_manager.h"
 #include "support/flow/installation.h"
 #include "system/process.h"
 #include "ui/main_window.h"
 #include "ui/uninstall_screens.h"
-#include "user_actions.h"
 #include "wizard/uninstaller_manager.h"
 
 namespace testing_support {

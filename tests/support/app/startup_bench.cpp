@@ -22,15 +22,16 @@ public:
             return false;
         }
         auto& flow = static_cast<UninstallerManager&>(*screenManager);
-        flow.confirmation->brandPanel->Bind(wxEVT_PAINT, [this, &flow](wxPaintEvent& event) {
-            event.Skip();
-            if (!painted) {
-                painted = true;
-                std::fputs("painted\n", stdout);
-                std::fflush(stdout);
-                CallAfter([&flow] { flow.CloseWindow(); });
-            }
-        });
+        flow.GetConfirmationScreen()->brandPanel->Bind(
+            wxEVT_PAINT, [this, &flow](wxPaintEvent& event) {
+                event.Skip();
+                if (!painted) {
+                    painted = true;
+                    std::fputs("painted\n", stdout);
+                    std::fflush(stdout);
+                    CallAfter([&flow] { flow.CloseWindow(); });
+                }
+            });
         return true;
     }
 

@@ -20,7 +20,7 @@
 #include "gui/gui_test.h"
 #include "i18n/translate_manager.h"
 #include "ui/check_box.h"
-#include "ui/decorations.h"
+#include "ui/horizontal_line.h"
 #include "ui/lang_selector.h"
 #include "ui/links.h"
 #include "ui/styled_button.h"

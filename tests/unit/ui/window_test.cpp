@@ -8,7 +8,6 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <wx/translation.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -16,6 +15,7 @@
 #include "config/languages.h"
 #include "flow/launch_control.h"
 #include "gui/gui_test.h"
+#include "gui/user_actions.h"
 #include "i18n/translate_manager.h"
 #include "ui/lang_selector.h"
 #include "ui/links.h"
@@ -82,12 +82,6 @@ protected:
 
     bool WindowGone() {
         return WaitFor([this] { return !weak; });
-    }
-
-    void Click(wxWindow* target) {
-        simulator.MouseMove(Centre(target));
-        Pump();
-        simulator.MouseClick();
     }
 
     static wxPoint Centre(wxWindow* target) {
@@ -227,7 +221,7 @@ TEST_F(WindowTest, CloseModeAskFirst) {
     window->SetCloseMode(CloseMode::AskFirst);
     {
         DialogAnswers answers({wxID_NO});
-        Click(header->GetWindowButtons()->GetCloseButton());
+        user::Click(header->GetWindowButtons()->GetCloseButton());
         ASSERT_TRUE(WaitFor([&answers] { return answers.shown.size() == 1; }));
         EXPECT_EQ(answers.shown[0].message, "Do you really want to quit the installer?");
         EXPECT_EQ(answers.shown[0].caption, "Warning");
@@ -237,7 +231,7 @@ TEST_F(WindowTest, CloseModeAskFirst) {
         EXPECT_EQ(manager.GetCurrent(), manager.screen);
     }
     DialogAnswers answers({wxID_YES});
-    Click(header->GetWindowButtons()->GetCloseButton());
+    user::Click(header->GetWindowButtons()->GetCloseButton());
     EXPECT_TRUE(WindowGone()) << "Yes closes it";
     EXPECT_EQ(answers.shown.size(), 1u);
 }
@@ -253,7 +247,7 @@ TEST_F(WindowTest, CloseModeCloseAtOnceAndEscape) {
 TEST_F(WindowTest, CloseModeRefuseShowsNothing) {
     window->SetCloseMode(CloseMode::Refuse);
     DialogAnswers answers;
-    Click(header->GetWindowButtons()->GetCloseButton());
+    user::Click(header->GetWindowButtons()->GetCloseButton());
     Pump(std::chrono::milliseconds(200));
     simulator.Char(WXK_ESCAPE);
     Pump(std::chrono::milliseconds(200));
@@ -276,7 +270,7 @@ TEST_F(WindowTest, SetupErrorShowsTheTextVerbatimThenCloses) {
 }
 
 TEST_F(WindowTest, MinimiseButtonIconizesTheWindow) {
-    Click(header->GetWindowButtons()->GetMinimiseButton());
+    user::Click(header->GetWindowButtons()->GetMinimiseButton());
     EXPECT_TRUE(WaitFor([this] { return window->IsIconized(); }));
 }
 
@@ -305,7 +299,7 @@ TEST_F(WindowTest, ChoosingALanguageRetranslatesTheLabels) {
     selector->ProcessWindowEvent(choice);
     EXPECT_EQ(translations->GetCurrent(), L"de");
     EXPECT_NE(back->GetLabel(), "Back");
-    EXPECT_EQ(back->GetLabel(), wxGetTranslation("Back"));
+    EXPECT_EQ(back->GetLabel(), Translate("Back"));
     EXPECT_EQ(selector->GetStringSelection(), "  Deutsch");
 }
 

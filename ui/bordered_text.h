@@ -17,18 +17,3 @@ private:
     int borderWidth = 2;
     double cornerRadius = 2.0;
 };
-
-/// A separator line across the whole width, thickness pixels high, in the foreground colour.
-class HorizontalLine : public wxWindow {
-public:
-    HorizontalLine(wxWindow* parent, const wxColour& colour, int lineThickness);
-    ~HorizontalLine() override;
-
-protected:
-    wxSize DoGetBestSize() const override;
-
-private:
-    void OnPaint(wxPaintEvent& event);
-
-    int thickness;
-};

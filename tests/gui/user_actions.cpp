@@ -1,4 +1,4 @@
-#include "user_actions.h"
+#include "gui/user_actions.h"
 
 #include <chrono>
 
@@ -11,14 +11,15 @@
 
 namespace user {
 
-void Click(wxWindow* window) {
+namespace {
+
+// Clicks at centre. With styled, the button there, a press it did not see is tried again,
+// coming in from height pixels below.
+void ClickOn(const wxPoint& centre, const StyledButton* styled, int height) {
     // Two presses within the double-click time would be a double click, which the styled
     // buttons count as one more click: a user's separate clicks are further apart.
     static auto lastClick = std::chrono::steady_clock::time_point();
     const auto apart = std::chrono::milliseconds(700);
-    const auto* styled = dynamic_cast<const StyledButton*>(window);
-    const wxRect area = window->GetScreenRect();
-    const wxPoint centre(area.x + area.width / 2, area.y + area.height / 2);
     wxUIActionSimulator simulator;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (const auto since = std::chrono::steady_clock::now() - lastClick; since < apart) {
@@ -26,7 +27,7 @@ void Click(wxWindow* window) {
         }
         if (attempt > 0) {
             // Come in from outside again, as a user whose click did nothing would.
-            simulator.MouseMove(centre + wxPoint(0, area.height));
+            simulator.MouseMove(centre + wxPoint(0, height));
             Pump(std::chrono::milliseconds(100));
         }
         simulator.MouseMove(centre);
@@ -50,6 +51,18 @@ void Click(wxWindow* window) {
             return;
         }
     }
+}
+
+} // namespace
+
+void Click(wxWindow* window) {
+    const wxRect area = window->GetScreenRect();
+    const wxPoint centre(area.x + area.width / 2, area.y + area.height / 2);
+    ClickOn(centre, dynamic_cast<const StyledButton*>(window), area.height);
+}
+
+void ClickAt(const wxPoint& point) {
+    ClickOn(point, nullptr, 0);
 }
 
 void PressKey(int keyCode, int modifiers) {

@@ -1,5 +1,6 @@
 #pragma once
 
+class wxPoint;
 class wxWindow;
 
 /// What a user does, through the X server (the UI action simulator), each followed by enough
@@ -9,6 +10,9 @@ namespace user {
 /// Moves the pointer onto the centre of window and clicks the left button there; a styled button
 /// whose press got lost on the way is clicked again (at most three times).
 void Click(wxWindow* window);
+
+/// Moves the pointer to point (screen coordinates) and clicks the left button there.
+void ClickAt(const wxPoint& point);
 
 /// Presses one key (a wxKeyCode or a character) with modifiers (wxMOD_*).
 void PressKey(int keyCode, int modifiers = 0);

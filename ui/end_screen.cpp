@@ -1,0 +1,49 @@
+#include "ui/end_screen.h"
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include "ui/screen_manager.h"
+#include "ui/screen_parts.h"
+#include "ui/styled_button.h"
+#include "ui/theme.h"
+
+EndScreen::EndScreen(ScreenManager* screenManager) : Screen(screenManager) {
+    const ProductTexts& texts = manager->GetTexts();
+
+    brandPanel = CreatePanel(this, BlueGrey50);
+    wxStaticBitmap* logo = CreateLogo(brandPanel);
+    nameLabel = CreateLabel(brandPanel, texts.displayName, Font20Bold, BlueGrey700);
+    finishLabel = CreateWrappedLabel(brandPanel, texts.finishMessage, Font14Bold, BlueGrey800, 600,
+                                     wxALIGN_CENTRE_HORIZONTAL);
+    thesisLabel = CreateTranslatedLabel(brandPanel, texts.thesis, Font13Medium, BlueGrey400);
+    auto* brand = new wxBoxSizer(wxVERTICAL);
+    brand->AddSpacer(topGap);
+    AddCentred(brand, logo);
+    brand->AddSpacer(logoGap);
+    AddCentred(brand, nameLabel);
+    brand->AddSpacer(nameGap);
+    AddCentred(brand, finishLabel);
+    brand->AddSpacer(messageGap);
+    AddCentred(brand, thesisLabel);
+    brand->AddSpacer(bottomGap);
+    brandPanel->SetSizer(brand);
+
+    buttonPanel = CreatePanel(this, White);
+    finishButton = CreateActionButton(buttonPanel, texts.finishButton,
+                                      [this] { InvokeAction(primaryAction); });
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    AddCentred(column, finishButton);
+    SetColumn(buttonPanel, column);
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(brandPanel, 0, wxEXPAND, 0);
+    sizer->Add(buttonPanel, 1, wxEXPAND, 0);
+    SetSizer(sizer);
+    headerMode = HeaderMode::Plain;
+    Layout();
+}
+
+EndScreen::~EndScreen() = default;
