@@ -7,6 +7,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include "i18n/label_registry.h"
 #include "i18n/translate_manager.h"
@@ -70,8 +71,8 @@ WindowHeader::WindowHeader(wxWindow* window, const ProductTexts& texts,
     Bind(wxEVT_LEFT_DOWN, &WindowHeader::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &WindowHeader::OnLeftUp, this);
     Bind(wxEVT_MOTION, &WindowHeader::OnMotion, this);
-    // Another window took the pointer: the drag is over.
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+    // Another program took the pointer: the drag is over, also if the capture comes back.
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragging = false; });
 
     logo = new wxStaticBitmap(this, wxID_ANY, GetImage("ProductLogoMini"), wxDefaultPosition,
                               wxDefaultSize, 0, "staticBitmap");
@@ -137,27 +138,35 @@ void WindowHeader::ApplyMode(HeaderMode newMode) {
     Refresh();
 }
 
-void WindowHeader::OnLeftDown(wxMouseEvent& event) {
+void WindowHeader::OnLeftDown(wxMouseEvent&) {
     if (!HasCapture()) {
         CaptureMouse();
     }
-    const auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
-    dragStart = (source != nullptr ? source : this)->ClientToScreen(event.GetPosition());
+    // The pointer's place on the screen, not the event's place in the window: the window moves
+    // under the pointer while it is dragged, and Windows reports a move of its own after each
+    // move of the window, in coordinates of the window's new place.
+    dragStart = wxGetMousePosition();
+    dragging = true;
 }
 
 void WindowHeader::OnLeftUp(wxMouseEvent&) {
+    // The last move can come with the release alone (the system merges moves): the window
+    // ends where the pointer let go.
+    if (dragging && HasCapture()) {
+        const wxPoint pointer = wxGetMousePosition();
+        mainWindow->Move(mainWindow->GetPosition() + (pointer - dragStart));
+    }
+    dragging = false;
     if (HasCapture()) {
         ReleaseMouse();
     }
 }
 
 void WindowHeader::OnMotion(wxMouseEvent& event) {
-    if (!event.Dragging() || !HasCapture()) {
+    if (!dragging || !event.Dragging() || !HasCapture()) {
         return;
     }
-    const auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
-    const wxPoint pointer =
-        (source != nullptr ? source : this)->ClientToScreen(event.GetPosition());
+    const wxPoint pointer = wxGetMousePosition();
     const wxPoint delta = pointer - dragStart;
     dragStart = pointer;
     mainWindow->Move(mainWindow->GetPosition() + delta);

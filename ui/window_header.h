@@ -66,6 +66,7 @@ private:
     LangSelector* languageControl = nullptr;
     MainWindowButtons* windowButtons = nullptr;
     wxPoint dragStart{0, 0};
+    bool dragging = false;
     HeaderMode mode = HeaderMode::Plain;
 };
 

@@ -16,6 +16,8 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 void Pump(std::chrono::milliseconds duration) {
@@ -108,6 +110,18 @@ void ReportAssert(const wxString& file, int line, const wxString& function,
                   << condition << " " << message;
 }
 
+// Under Wine all of an executable's tests share one process (natively each has its own): each
+// test ends as a fresh process would begin, with no catalog installed and no window left over.
+class FreshStateBetweenTests : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override {
+        for (wxWindow* window : wxTopLevelWindows) {
+            window->Destroy();
+        }
+        Pump();
+        wxTranslations::Set(nullptr);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +138,7 @@ int main(int argc, char** argv) {
     wxSetAssertHandler(ReportAssert);
     wxImage::AddHandler(new wxPNGHandler());
     wxTheApp->CallOnInit();
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshStateBetweenTests());
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

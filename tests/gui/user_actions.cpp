@@ -1,27 +1,46 @@
 #include "gui/user_actions.h"
 
 #include <chrono>
+#include <cstdio>
 
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include "gui/gui_test.h"
+#include "gui/test_platform.h"
 #include "ui/styled_button.h"
 
 namespace user {
 
 namespace {
 
-// Clicks at centre. With styled, the button there, a press it did not see is tried again,
-// coming in from height pixels below.
-void ClickOn(const wxPoint& centre, const StyledButton* styled, int height) {
+// A press or hover that did not arrive. Natively every simulated press arrives, so a second
+// attempt means a fault and fails the test; under Wine a press can get lost while the window
+// changes screens, and each retry is printed (wine-gtest.sh counts the lines).
+void LostOnTheWay(const char* what, int attempt) {
+    if (RunsUnderWine()) {
+        std::printf("user::Click: %s, attempt %d tried again\n", what, attempt + 1);
+        std::fflush(stdout);
+    } else {
+        ADD_FAILURE() << "user::Click: " << what << " (every simulated press arrives natively)";
+    }
+}
+
+// Clicks at centre. With styled, the button there, or check, the check box there, a press
+// that did not arrive is tried again under Wine, coming in from height pixels below.
+void ClickOn(const wxPoint& centre, const StyledButton* styled, const wxCheckBox* check,
+             int height) {
     // Two presses within the double-click time would be a double click, which the styled
     // buttons count as one more click: a user's separate clicks are further apart.
     static auto lastClick = std::chrono::steady_clock::time_point();
     const auto apart = std::chrono::milliseconds(700);
+    const int attempts = RunsUnderWine() ? 3 : 1;
     wxUIActionSimulator simulator;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         if (const auto since = std::chrono::steady_clock::now() - lastClick; since < apart) {
             Pump(std::chrono::duration_cast<std::chrono::milliseconds>(apart - since));
         }
@@ -32,24 +51,38 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, int height) {
         }
         simulator.MouseMove(centre);
         // The control must see the pointer arrive before the button goes down.
-        WaitFor([&] { return wxGetMousePosition() == centre; });
-        if (styled) {
-            WaitFor([&] { return styled->GetState() == ButtonState::Hover; },
-                    std::chrono::milliseconds(1000));
+        if (!WaitFor([&] { return wxGetMousePosition() == centre; })) {
+            LostOnTheWay("the pointer did not reach the control", attempt);
+            continue;
+        }
+        if (styled && !WaitFor([&] { return styled->GetState() == ButtonState::Hover; },
+                               std::chrono::milliseconds(1000))) {
+            LostOnTheWay("the button did not show the pointer over it", attempt);
+            continue;
         }
         Pump(std::chrono::milliseconds(50));
+        const bool checkedBefore = check != nullptr && check->GetValue();
         simulator.MouseDown();
-        // Under Wine a press can get lost while the window changes screens (the button never
-        // sees it); the styled buttons show whether it arrived, and only then is it a click.
-        const bool arrived =
+        // The styled buttons show whether the press arrived, and only then is it a click.
+        const bool pressed =
             !styled || WaitFor([&] { return styled->GetState() == ButtonState::Pressed; },
                                std::chrono::milliseconds(1000));
         simulator.MouseUp();
         lastClick = std::chrono::steady_clock::now();
         Pump(std::chrono::milliseconds(100));
+        // A check box shows it by toggling.
+        const bool arrived = pressed && (check == nullptr ||
+                                         WaitFor([&] { return check->GetValue() != checkedBefore; },
+                                                 std::chrono::milliseconds(1000)));
         if (arrived) {
             return;
         }
+        LostOnTheWay(styled ? "the press did not reach the button"
+                            : "the click did not toggle the check box",
+                     attempt);
+    }
+    if (attempts > 1) {
+        ADD_FAILURE() << "user::Click: no press arrived in " << attempts << " attempts";
     }
 }
 
@@ -58,11 +91,12 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, int height) {
 void Click(wxWindow* window) {
     const wxRect area = window->GetScreenRect();
     const wxPoint centre(area.x + area.width / 2, area.y + area.height / 2);
-    ClickOn(centre, dynamic_cast<const StyledButton*>(window), area.height);
+    ClickOn(centre, dynamic_cast<const StyledButton*>(window),
+            dynamic_cast<const wxCheckBox*>(window), area.height);
 }
 
 void ClickAt(const wxPoint& point) {
-    ClickOn(point, nullptr, 0);
+    ClickOn(point, nullptr, nullptr, 0);
 }
 
 void PressKey(int keyCode, int modifiers) {

@@ -7,8 +7,10 @@ class wxWindow;
 /// event handling for the program to have reacted.
 namespace user {
 
-/// Moves the pointer onto the centre of window and clicks the left button there; a styled button
-/// whose press got lost on the way is clicked again (at most three times).
+/// Moves the pointer onto the centre of window and clicks the left button there. A pointer, hover
+/// or press of a styled button that did not arrive fails the test natively; under Wine, which
+/// can lose a press while the window changes screens, the click is tried again (at most three
+/// times, each retry printed as a line starting "user::Click: ").
 void Click(wxWindow* window);
 
 /// Moves the pointer to point (screen coordinates) and clicks the left button there.

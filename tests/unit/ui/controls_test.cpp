@@ -18,6 +18,7 @@
 #include "config/config.h"
 #include "config/languages.h"
 #include "gui/gui_test.h"
+#include "gui/user_actions.h"
 #include "i18n/translate_manager.h"
 #include "ui/check_box.h"
 #include "ui/horizontal_line.h"
@@ -270,9 +271,7 @@ TEST_F(ControlsTest, CheckedCheckBoxShowsTheAccentColour) {
         return PixelAt(CaptureWindow(check), 9, check->GetSize().GetHeight() / 2 - 6);
     };
     EXPECT_EQ(squareOnScreen(), "#CFD8DC");
-    simulator.MouseMove(Centre(check));
-    Pump();
-    simulator.MouseClick();
+    user::Click(check);
     ASSERT_TRUE(WaitFor([check] { return check->GetValue(); }));
     EXPECT_EQ(squareOnScreen(), "#01B8EB");
 }

@@ -100,21 +100,23 @@ TEST(Theme, FontsRequestRobotoAndTheTableSizes) {
 }
 
 TEST(Theme, AnImageIsLoadedOnceAlsoWhenLoadingFails) {
-    int dropArrowLoads = 0;
-    int missingLoads = 0;
+    // Other tests of the process may have loaded images already: a loaded one is counted from
+    // its cached state, a failing one under a name no other test uses.
+    const wxBitmap& first = GetImage("DropArrow");
+    ASSERT_TRUE(first.IsOk());
+    int loads = 0;
     const ImageLoader standard = SetImageLoader({});
-    SetImageLoader([&](const wxString& name) {
-        (name == "DropArrow" ? dropArrowLoads : missingLoads) += 1;
+    SetImageLoader([&loads, standard](const wxString& name) {
+        ++loads;
         return standard(name);
     });
-    const wxBitmap& first = GetImage("DropArrow");
-    const wxBitmap& second = GetImage("DropArrow");
-    EXPECT_EQ(dropArrowLoads, 1);
-    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(&GetImage("DropArrow"), &first);
+    EXPECT_EQ(loads, 0);
 
-    EXPECT_FALSE(GetImage("NoSuchImage").IsOk());
-    EXPECT_FALSE(GetImage("NoSuchImage").IsOk());
-    EXPECT_EQ(missingLoads, 1);
+    EXPECT_FALSE(GetImage("NoSuchImageForTheLoadCount").IsOk());
+    EXPECT_FALSE(GetImage("NoSuchImageForTheLoadCount").IsOk());
+    EXPECT_EQ(loads, 1);
+    SetImageLoader(standard);
 }
 
 TEST(Theme, EveryImageHasItsSizeAndAlpha) {

@@ -15,6 +15,7 @@
 #include "config/languages.h"
 #include "flow/launch_control.h"
 #include "gui/gui_test.h"
+#include "gui/test_platform.h"
 #include "gui/user_actions.h"
 #include "i18n/translate_manager.h"
 #include "ui/lang_selector.h"
@@ -167,9 +168,18 @@ TEST_F(WindowTest, DraggingTheHeaderMovesTheWindowByThePointersMovement) {
         simulator.MouseMove(start + wxSize(37, 45));
         Pump();
         simulator.MouseUp();
-        EXPECT_TRUE(WaitFor([&] { return window->GetPosition() == before + wxSize(37, 45); }))
+        Pump();
+        // The window follows the pointer as the system reports it. Natively that is where the
+        // simulator put it; under Wine the reported pointer can jump while the window under it
+        // moves, and the window must follow those jumps too.
+        const wxPoint moved = wxGetMousePosition() - start;
+        if (!RunsUnderWine()) {
+            EXPECT_EQ(moved, wxPoint(37, 45));
+        }
+        EXPECT_TRUE(WaitFor([&] { return window->GetPosition() == before + moved; }))
             << "from " << before.x << "," << before.y << " to " << window->GetPosition().x << ","
-            << window->GetPosition().y;
+            << window->GetPosition().y << " with the pointer moved by " << moved.x << ","
+            << moved.y;
         EXPECT_TRUE(WaitFor([this] { return !header->HasCapture(); }));
     }
 }
@@ -200,21 +210,19 @@ TEST_F(WindowTest, ALostCaptureEndsTheDrag) {
     Pump();
     simulator.MouseDown();
     ASSERT_TRUE(WaitFor([this] { return header->HasCapture(); }));
-    // Another window takes the pointer.
-    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(0, 0), wxSize(50, 50));
-    other->Show();
-    ASSERT_TRUE(WaitFor([other] { return other->IsShownOnScreen(); }));
-    Pump(std::chrono::milliseconds(200));
-    other->CaptureMouse();
-    EXPECT_FALSE(header->HasCapture());
-    other->ReleaseMouse();
-    other->Destroy();
+    // What the toolkit reports when another program takes the pointer. (Another window of the
+    // same program would not do: the toolkit hands the capture back to the header when that
+    // window lets go, and on Windows it reports no loss for it.)
+    wxMouseCaptureLostEvent lost(header->GetId());
+    lost.SetEventObject(header);
+    header->GetEventHandler()->ProcessEvent(lost);
     const wxPoint before = window->GetPosition();
     simulator.MouseMove(start + wxSize(25, 25));
     Pump(std::chrono::milliseconds(200));
     simulator.MouseUp();
     Pump();
     EXPECT_EQ(window->GetPosition(), before);
+    EXPECT_FALSE(header->HasCapture());
 }
 
 TEST_F(WindowTest, CloseModeAskFirst) {

@@ -1,0 +1,5 @@
+#include "gui/test_platform.h"
+
+bool RunsUnderWine() {
+    return false;
+}
