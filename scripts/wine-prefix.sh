@@ -23,6 +23,16 @@ for link in "$WINEPREFIX"/drive_c/users/*/*; do
         mkdir -p "$link"
     fi
 done
+# A 64-bit Windows keeps the 32-bit programs folder in the registry's 32-bit view, where the
+# (32-bit) uninstaller reads it; the prefix's set-up cannot run its 32-bit pass, so it is
+# written here.
+if ! grep -q '^\[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\]' \
+    "$WINEPREFIX/system.reg" || ! grep -q '"ProgramFilesDir"="C:\\\\Program Files (x86)"' \
+    "$WINEPREFIX/system.reg"; then
+    timeout 120 "$WINE64" reg add 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion' \
+        /v ProgramFilesDir /d 'C:\Program Files (x86)' /f </dev/null >/dev/null 2>&1 || true
+    timeout 60 "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+fi
 if [ $# -ge 1 ] && [ -f "$1" ]; then
     cp -f "$1" "$WINEPREFIX/drive_c/windows/system32/timeout.exe"
 fi

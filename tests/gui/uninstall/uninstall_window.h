@@ -14,6 +14,7 @@
 #include "config/config.h"
 #include "flow/client.h"
 #include "gui/gui_test.h"
+#include "gui/test_platform.h"
 #include "gui/user_actions.h"
 #include "i18n/translate_manager.h"
 #include "support/flow/installation.h"
@@ -79,15 +80,24 @@ public:
                              bool brandName = false)
         : client(InstallFolder().Join(L"PellamorUninstaller" + ProgramExtension()).Path()) {
         product.install = InstallFolder();
+        // Under Wine the installation lies outside the sandbox (in the prefix's programs
+        // folder), under a unique name: the window removes it, and so does the test's end.
+        if (product.install.Path().rfind(product.sandbox.Root(), 0) != 0) {
+            leftInstall = product.install;
+        }
         product.ownPath = product.install.Join(L"PellamorUninstaller" + ProgramExtension()).Path();
         product.Seed();
         wxMkdir(wxString(product.sandbox.Path(L"run")), 0700);
         wxSetEnv("XDG_RUNTIME_DIR", wxString(product.sandbox.Path(L"run")));
 
         client.gated = gated;
-        std::vector<std::wstring> arguments{product.ownPath, L"/noadmin=1",
-                                            L"/SystemName=" + product.systemName,
+        std::vector<std::wstring> arguments{product.ownPath, L"/SystemName=" + product.systemName,
                                             L"/AppData=OlvarenTest", L"/Registry=OlvarenReg"};
+        // Natively the per-user installation; Wine always runs elevated and has no per-user
+        // programs folder, so there the machine-wide one.
+        if (!RunsUnderWine()) {
+            arguments.insert(arguments.begin() + 1, L"/noadmin=1");
+        }
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
         texts = BuildProductTexts(BrandingDictionary, 1);
         if (!brandName) {
@@ -115,6 +125,9 @@ public:
         translations.reset();
         // The worker of a run that a test left early must not outlive the sandbox.
         ::Pump(std::chrono::milliseconds(100));
+        if (!leftInstall.Empty()) {
+            leftInstall.RemoveTreeQuietly();
+        }
     }
 
     UninstallWindow(const UninstallWindow&) = delete;
@@ -136,14 +149,17 @@ public:
     wxWeakRef<MainWindow> window;
 
 private:
-    // The product's per-user installation folder below the sandbox, as the client will see it;
-    // where the system does not know that folder (Wine), the sandbox's own programs folder.
-    // Never empty: the removal empties the folder the uninstaller runs from.
+    // The product's installation folder as the client will see it: natively the per-user one
+    // below the sandbox, under Wine the machine-wide one. Never empty: the removal empties the
+    // folder the uninstaller runs from.
     Directory InstallFolder() const {
+        product.context->GetFileSystem()->SetElevated(RunsUnderWine());
         const Directory folder =
             product.context->GetFileSystem()->GetProductDirectory(ProductDirectory::Install);
         return folder.Empty() ? product.install : folder;
     }
+
+    Directory leftInstall;
 };
 
 } // namespace testing_support
