@@ -7,7 +7,6 @@
 #include <wx/generic/hyperlink.h>
 
 #include <wx/dirdlg.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -86,7 +85,8 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
     wxBoxSizer* bottom = nullptr;
     if (!texts.bottomDesc.empty()) {
         bottom = new wxBoxSizer(wxVERTICAL);
-        bottom->Add(CreateWrappedLabel(right, texts.bottomDesc, Font10Regular, BlueGrey800, 394));
+        bottom->Add(
+            CreateWrappedLabel(right, texts.bottomDesc, Font10Regular, BlueGrey800, 394));
     }
     if (auto* link = CreateTextLink(right, Link{texts.bottomUrl, texts.bottomLink})) {
         if (bottom == nullptr) {
@@ -194,12 +194,14 @@ std::vector<CheckBox*> AddOptionCheckBoxes(wxWindow* parent, wxSizer* sizer,
         sizer->Add(box);
         box->Bind(wxEVT_CHECKBOX, [box, required, settings, key = option.key](wxCommandEvent&) {
             if (required && !box->GetValue()) {
-                const int answer = wxMessageBox(
+                // The text names the buttons, so they must read as it says.
+                const int answer = AskYesNo(
+                    nullptr,
                     Translate(L"It is impossible to work correctly without installing additional "
                               L"components. Click «Yes» to continue installation or «No» to cancel "
                               L"the software installation."),
-                    Translate(L"Warning"), wxYES_NO, nullptr);
-                if (answer == wxNO) {
+                    Translate(L"Warning"));
+                if (answer == wxID_NO) {
                     box->SetValue(true);
                 }
             }
