@@ -1,6 +1,7 @@
 #include "flow/client.h"
 
 #include <utility>
+#include <vector>
 
 #include "config/command_line.h"
 #include "config/languages.h"
@@ -90,7 +91,13 @@ void Client::SetLanguage(const std::wstring& code) {
 }
 
 std::wstring BuildRestartParameters(const Config& options, const Config& relaunch) {
-    const std::wstring commandLine = SerializeOptions(options, {L"0"});
+    // The parser lets a later value win: an original /lang, /screen or /pos after the relaunch
+    // values would undo what the user chose in the window.
+    std::vector<std::wstring> excluded{L"0"};
+    for (const auto& entry : relaunch.All()) {
+        excluded.push_back(entry.first);
+    }
+    const std::wstring commandLine = SerializeOptions(options, excluded);
     std::wstring parameters = SerializeOptions(relaunch, {});
     if (!commandLine.empty()) {
         parameters += L" " + commandLine;

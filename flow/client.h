@@ -115,7 +115,8 @@ private:
 };
 
 /// The parameters of an elevated restart: the relaunch entries, then (after one blank, when
-/// there are any) the command-line options without the program path.
+/// there are any) the command-line options without the program path and without the relaunch
+/// keys, so that the user's latest choice (language, screen, position) is the one that counts.
 std::wstring BuildRestartParameters(const Config& options, const Config& relaunch);
 
 /// The uninstaller's client: three uninstall steps; at exit the delayed removal of its folder.

@@ -5,8 +5,10 @@
   check_catalogs.py --extracted POT TEMPLATE
 
 Every catalog must translate exactly the identifiers of TEMPLATE, each with a non-empty text
-that keeps the identifier's printf conversions, and carry a UTF-8 header whose Language is the
-file's code. Two catalogs differ on purpose: en.po holds only the five product texts (each its
+that keeps the identifier's printf conversions and, where there are any, the c-format flag (so
+that msgfmt --check compares them), and carry a UTF-8 header whose Language is the file's code
+and whose Plural-Forms is gettext's usual one for that language. The template's messages with
+conversions carry the flag too. Two catalogs differ on purpose: en.po holds only the five product texts (each its
 own translation) and nb.po holds the description as its two sentences instead of the whole.
 With --extracted, every identifier that xgettext found in the code must be in the key set or be
 one of the few texts that no catalog translates. Exit code 1 and one line per fault otherwise.
@@ -33,6 +35,22 @@ DESCRIPTION_PARTS = {
 # Shown in English in every language.
 UNTRANSLATED = {"Connection error: %i", "Error", "100% Free", "Installation error"}
 
+# gettext's usual plural rule of each language; pt is Brazilian Portuguese, zh Simplified Chinese.
+TWO_FORMS = "nplurals=2; plural=(n != 1);"
+ONE_AND_ZERO = "nplurals=2; plural=(n > 1);"
+ONE_FORM = "nplurals=1; plural=0;"
+SLAVIC = ("nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
+          "(n%100<10 || n%100>=20) ? 1 : 2);")
+PLURAL_FORMS = {
+    "cs": "nplurals=3; plural=(n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2;",
+    "da": TWO_FORMS, "de": TWO_FORMS, "en": TWO_FORMS, "es": TWO_FORMS, "fi": TWO_FORMS,
+    "fr": ONE_AND_ZERO, "hu": TWO_FORMS, "it": TWO_FORMS, "ja": ONE_FORM, "nb": TWO_FORMS,
+    "nl": TWO_FORMS,
+    "pl": "nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);",
+    "pt": ONE_AND_ZERO, "ru": SLAVIC, "sv": TWO_FORMS, "tr": TWO_FORMS, "uk": SLAVIC,
+    "zh": ONE_FORM,
+}
+
 CONVERSION = re.compile(r"%(?:%|[-+ #0-9.*$lh]*[a-zA-Z])")
 ESCAPES = {"n": "\n", "t": "\t", '"': '"', "\\": "\\"}
 
@@ -45,28 +63,28 @@ def unquote(text, where):
 
 
 def read_catalog(path):
-    """The (msgid, msgstr, fuzzy) entries of a .po file, header included, in file order."""
+    """The (msgid, msgstr, flags) entries of a .po file, header included, in file order."""
     entries = []
     msgid = msgstr = None
     field = None
-    fuzzy = False
+    flags = set()
     lines = path.read_text(encoding="utf-8").splitlines()
     for number, line in enumerate(lines + [""], start=1):
         where = f"{path.name}:{number}"
         stripped = line.strip()
         if not stripped or stripped.startswith("#"):
             if msgstr is not None:
-                entries.append((msgid, msgstr, fuzzy))
+                entries.append((msgid, msgstr, flags))
                 msgid = msgstr = field = None
-                fuzzy = False
-            if stripped.startswith("#,") and "fuzzy" in stripped:
-                fuzzy = True
+                flags = set()
+            if stripped.startswith("#,"):
+                flags |= {flag.strip() for flag in stripped[2:].split(",")}
             continue
         if stripped.startswith("msgid "):
             if msgstr is not None:
-                entries.append((msgid, msgstr, fuzzy))
+                entries.append((msgid, msgstr, flags))
                 msgstr = None
-                fuzzy = False
+                flags = set()
             msgid, field = unquote(stripped[6:], where), "id"
         elif stripped.startswith("msgstr "):
             msgstr, field = unquote(stripped[7:], where), "str"
@@ -87,6 +105,13 @@ def expected_ids(code, key_set):
     return key_set
 
 
+def format_faults(path, messages):
+    """A fault for each message with printf conversions that lacks the c-format flag."""
+    return [f"{path.name}: {msgid!r} holds a conversion but lacks '#, c-format'"
+            for msgid, _, flags in messages
+            if CONVERSION.findall(msgid) and "c-format" not in flags]
+
+
 def check_catalog(path, key_set):
     faults = []
     code = path.stem
@@ -103,7 +128,10 @@ def check_catalog(path, key_set):
             faults.append(f"{path.name}: header Language is {fields.get('Language')!r}, not {code!r}")
         if "charset=UTF-8" not in fields.get("Content-Type", ""):
             faults.append(f"{path.name}: header Content-Type is not UTF-8")
-    messages = [(msgid, text, fuzzy) for msgid, text, fuzzy in entries if msgid != ""]
+        if fields.get("Plural-Forms") != PLURAL_FORMS.get(code):
+            faults.append(f"{path.name}: header Plural-Forms is {fields.get('Plural-Forms')!r}, "
+                          f"not {PLURAL_FORMS.get(code)!r}")
+    messages = [(msgid, text, flags) for msgid, text, flags in entries if msgid != ""]
     ids = [msgid for msgid, _, _ in messages]
     wanted = expected_ids(code, key_set)
     for msgid in sorted(wanted - set(ids)):
@@ -112,10 +140,11 @@ def check_catalog(path, key_set):
         faults.append(f"{path.name}: holds {msgid!r}, which is not in the key set")
     for msgid in sorted({i for i in ids if ids.count(i) > 1}):
         faults.append(f"{path.name}: holds {msgid!r} twice")
-    for msgid, text, fuzzy in messages:
+    faults += format_faults(path, messages)
+    for msgid, text, flags in messages:
         if not text:
             faults.append(f"{path.name}: {msgid!r} is not translated")
-        elif fuzzy:
+        elif "fuzzy" in flags:
             faults.append(f"{path.name}: {msgid!r} is marked fuzzy")
         elif sorted(CONVERSION.findall(msgid)) != sorted(CONVERSION.findall(text)):
             faults.append(f"{path.name}: {msgid!r} and its translation differ in placeholders")
@@ -132,8 +161,9 @@ def main():
     parser.add_argument("catalogs", type=pathlib.Path, nargs="*")
     args = parser.parse_args()
 
-    key_set = {msgid for msgid, _, _ in read_catalog(args.template) if msgid}
-    faults = []
+    template = [entry for entry in read_catalog(args.template) if entry[0]]
+    key_set = {msgid for msgid, _, _ in template}
+    faults = format_faults(args.template, template)
     for path in args.catalogs:
         faults += check_catalog(path, key_set)
     if args.extracted:

@@ -7,7 +7,6 @@
 #include <wx/generic/hyperlink.h>
 
 #include <wx/dirdlg.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -75,7 +74,7 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
     // Right column: description, selling points, legal notice, front option.
     wxPanel* right = CreatePanel(this, White);
     wxStaticText* description =
-        CreateWrappedLabel(right, texts.description, Font10Regular, BlueGrey800, 394);
+        CreateWrappedLabel(right, texts.description, Font10Regular, BlueGrey800, TextWidth);
     auto* rightSizer = new wxBoxSizer(wxVERTICAL);
     rightSizer->AddSpacer(32);
     rightSizer->Add(description, 0, wxLEFT, 40);
@@ -86,7 +85,8 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
     wxBoxSizer* bottom = nullptr;
     if (!texts.bottomDesc.empty()) {
         bottom = new wxBoxSizer(wxVERTICAL);
-        bottom->Add(CreateWrappedLabel(right, texts.bottomDesc, Font10Regular, BlueGrey800, 394));
+        bottom->Add(
+            CreateWrappedLabel(right, texts.bottomDesc, Font10Regular, BlueGrey800, TextWidth));
     }
     if (auto* link = CreateTextLink(right, Link{texts.bottomUrl, texts.bottomLink})) {
         if (bottom == nullptr) {
@@ -101,7 +101,7 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
     rightSizer->Add(
         CreateWrappedLabel(right,
                            L"By downloading, installing or using this product, you agree to its:",
-                           Font10Regular, BlueGrey800, 394),
+                           Font10Regular, BlueGrey800, TextWidth),
         0, wxLEFT | wxRIGHT, 40);
     auto* links = new wxBoxSizer(wxHORIZONTAL);
     if (auto* license =
@@ -120,7 +120,7 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
         frontOption->SetFont(Font10Regular);
         frontOption->SetForegroundColour(BlueGrey800);
         frontOption->SetValue(option.checked);
-        frontOption->EnableWrap(394);
+        frontOption->EnableWrap(TextWidth);
         LabelRegistry::AddLabel(frontOption, option.text);
         frontOption->Bind(wxEVT_CHECKBOX,
                           [store = settings, key = option.key](wxCommandEvent& event) {
@@ -194,12 +194,14 @@ std::vector<CheckBox*> AddOptionCheckBoxes(wxWindow* parent, wxSizer* sizer,
         sizer->Add(box);
         box->Bind(wxEVT_CHECKBOX, [box, required, settings, key = option.key](wxCommandEvent&) {
             if (required && !box->GetValue()) {
-                const int answer = wxMessageBox(
+                // The text names the buttons, so they must read as it says.
+                const int answer = AskYesNo(
+                    nullptr,
                     Translate(L"It is impossible to work correctly without installing additional "
                               L"components. Click «Yes» to continue installation or «No» to cancel "
                               L"the software installation."),
-                    Translate(L"Warning"), wxYES_NO, nullptr);
-                if (answer == wxNO) {
+                    Translate(L"Warning"));
+                if (answer == wxID_NO) {
                     box->SetValue(true);
                 }
             }

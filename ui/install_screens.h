@@ -25,6 +25,9 @@ public:
     BeginScreen(ScreenManager* manager, std::shared_ptr<InstallSettings> installSettings);
     ~BeginScreen() override;
 
+    /// The width the texts of the right column (description, notes, front option) wrap to.
+    static constexpr int TextWidth = 394;
+
     /// Invoked (as a copy) by the "Custom installation" link.
     std::function<void()> customAction;
     /// Where the front option is stored.

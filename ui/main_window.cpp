@@ -7,6 +7,7 @@
 
 #include "i18n/translate_manager.h"
 #include "ui/screen_manager.h"
+#include "ui/screen_parts.h"
 #include "ui/window_header.h"
 
 wxDEFINE_EVENT(EVT_SETUP_ERROR, wxCommandEvent);
@@ -53,9 +54,8 @@ void MainWindow::OnClose(wxCloseEvent& event) {
     }
     switch (closeMode) {
     case CloseMode::AskFirst: {
-        wxMessageDialog question(this, Translate("Do you really want to quit the installer?"),
-                                 Translate("Warning"), wxYES_NO);
-        if (question.ShowModal() == wxID_NO) {
+        if (AskYesNo(this, Translate("Do you really want to quit the installer?"),
+                     Translate("Warning")) == wxID_NO) {
             event.Veto();
             return;
         }

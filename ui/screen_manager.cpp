@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
@@ -11,6 +10,7 @@
 #include "i18n/translate_manager.h"
 #include "ui/main_window.h"
 #include "ui/screen.h"
+#include "ui/screen_parts.h"
 #include "ui/window_header.h"
 
 ScreenManager::ScreenManager(const ProductTexts& productTexts,
@@ -78,10 +78,9 @@ bool ScreenManager::ProductRunning() const {
 }
 
 bool ScreenManager::AskAndStopProduct() const {
-    wxMessageDialog question(
-        nullptr, Translate("The program is running. It will be closed for correct continuation."),
-        Translate("Warning"), wxYES_NO);
-    if (question.ShowModal() != wxID_YES) {
+    if (AskYesNo(nullptr,
+                 Translate("The program is running. It will be closed for correct continuation."),
+                 Translate("Warning")) != wxID_YES) {
         return false;
     }
     return launchControl->StopProduct();

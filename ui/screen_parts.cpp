@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -72,4 +73,10 @@ void SetColumn(wxPanel* panel, wxSizer* column) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(column, 1, wxALIGN_CENTER_VERTICAL, 0);
     panel->SetSizer(row);
+}
+
+int AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption) {
+    wxMessageDialog question(parent, message, caption, wxYES_NO);
+    question.SetYesNoLabels(Translate("Yes"), Translate("No"));
+    return question.ShowModal();
 }

@@ -32,6 +32,11 @@ wxStaticText* CreateTranslatedLabel(wxWindow* parent, const wxString& id, const 
 wxStaticText* CreateWrappedLabel(wxWindow* parent, const wxString& id, const wxFont& font,
                                  const wxColour& colour, int width, long style = 0);
 
+/// Asks message under caption with Yes and No buttons labelled in the window's language (a
+/// plain message box takes the system's, which may differ). wxID_YES, wxID_NO, or wxID_CANCEL
+/// when the box is closed otherwise.
+int AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption);
+
 /// The product's logo.
 wxStaticBitmap* CreateLogo(wxWindow* parent);
 

@@ -7,11 +7,44 @@
 
 namespace {
 
-// Closing marks that must stay at the end of the line before them.
+// Characters of scripts written without blanks (CJK ideographs, kana, their punctuation,
+// full-width forms): a line may break before or after any of them. Hangul is left out: Korean
+// separates its words with blanks.
+bool BreaksAnywhere(wxUniChar c) {
+    const auto value = c.GetValue();
+    return (value >= 0x2E80 && value <= 0x9FFF) || (value >= 0xF900 && value <= 0xFAFF) ||
+           (value >= 0xFE30 && value <= 0xFE4F) || (value >= 0xFF00 && value <= 0xFFEF) ||
+           value >= 0x20000;
+}
+
+// Marks that may not start a line (closing punctuation, small kana, the long-vowel and
+// iteration marks): they stay at the end of the line before them.
 bool ClosesText(wxUniChar c) {
     static const wxString closing = L"、。，．・：；！？）」』】〉》〕｝〙〗〟’”ー々ぁぃぅぇぉっゃ"
                                     L"ゅょゎァィゥェォッャュョヮヵヶ!),.:;?]}%";
     return closing.Find(c) != wxNOT_FOUND;
+}
+
+// Marks that may not end a line: they go to the next line with the text they open.
+bool OpensText(wxUniChar c) {
+    static const wxString opening = L"「『（【〈《〔｛〘〖〝‘“([{";
+    return opening.Find(c) != wxNOT_FOUND;
+}
+
+// Whether line may break before position i (0 < i < length): after blanks, and between two
+// characters of which one is written without blanks, unless the break would start a line
+// with a closing mark or end one with an opening mark.
+bool MayBreakBefore(const wxString& line, std::size_t i) {
+    const wxUniChar before = line[i - 1];
+    const wxUniChar after = line[i];
+    if (after == ' ') {
+        return false;
+    }
+    if (before == ' ') {
+        return true;
+    }
+    return (BreaksAnywhere(before) || BreaksAnywhere(after)) && !ClosesText(after) &&
+           !OpensText(before);
 }
 
 class Measure {
@@ -27,44 +60,36 @@ private:
     wxMemoryDC dc;
 };
 
-// One line of text (no line breaks) as lines no wider than width.
+// One line of text (no line breaks) as lines no wider than width: each line takes as many of
+// the pieces between break points as fit, so a line ends where the next piece would overflow.
 void WrapLine(const wxString& line, int width, Measure& measure, std::vector<wxString>& out) {
     wxString current;
     std::size_t start = 0;
     while (start < line.length()) {
-        // The next piece: a word with the blank after it, or the rest of the line.
-        std::size_t end = line.find(' ', start);
-        end = end == wxString::npos ? line.length() : end + 1;
+        std::size_t end = start + 1;
+        while (end < line.length() && !MayBreakBefore(line, end)) {
+            ++end;
+        }
         const wxString piece = line.substr(start, end - start);
         start = end;
-        wxString candidate = current + piece;
-        if (measure.Width(candidate.Strip(wxString::trailing)) <= width) {
+        const wxString candidate = current + piece;
+        if (measure.Width(wxString(candidate).Strip(wxString::trailing)) <= width) {
             current = candidate;
             continue;
         }
         if (!current.empty()) {
             out.push_back(current.Strip(wxString::trailing));
             current.clear();
-            if (measure.Width(wxString(piece).Strip(wxString::trailing)) <= width) {
-                current = piece;
-                continue;
-            }
         }
-        // A piece wider than the line: break it between characters.
-        for (std::size_t i = 0; i < piece.length(); ++i) {
-            const wxUniChar c = piece[i];
-            if (!current.empty() && measure.Width(current + c) > width && c != ' ') {
-                wxString carried;
-                // Closing punctuation goes with the character before it to the next line.
-                while (ClosesText(c) && current.length() > 1 && carried.length() < 2) {
-                    carried.insert(0, 1, current.Last());
-                    current.RemoveLast();
-                    if (!ClosesText(carried[0])) {
-                        break;
-                    }
-                }
-                out.push_back(current.Strip(wxString::trailing));
-                current = carried;
+        if (measure.Width(wxString(piece).Strip(wxString::trailing)) <= width) {
+            current = piece;
+            continue;
+        }
+        // A piece wider than the line (one long word): break it between characters.
+        for (const wxUniChar c : piece) {
+            if (!current.empty() && c != ' ' && measure.Width(current + c) > width) {
+                out.push_back(current);
+                current.clear();
             }
             current += c;
         }

@@ -2,9 +2,11 @@
 
 #include <wx/stattext.h>
 
-/// Breaks text into lines no wider than width pixels in font: at blanks where there are any,
-/// and between characters inside a run that is wider than the line (Chinese and Japanese texts
-/// have no blanks). A line never starts with closing punctuation. Existing line breaks stay.
+/// Breaks text into lines no wider than width pixels in font, each filled as far as it goes:
+/// at blanks, and between any two characters where one is Chinese or Japanese (those texts
+/// have no blanks between words); a line neither starts with closing punctuation or a small
+/// kana nor ends with an opening bracket. Only a word wider than the line is broken between
+/// its letters. Existing line breaks stay.
 wxString WrapText(const wxString& text, const wxFont& font, int width);
 
 /// A static text that keeps every label it is given wrapped to its width, also after a

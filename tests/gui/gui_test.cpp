@@ -88,6 +88,10 @@ int DialogAnswers::Enter(wxDialog* dialog) {
         record.message = message->GetMessage();
         record.caption = message->GetTitle();
         record.style = message->GetMessageDialogStyle();
+        if (record.style & wxYES_NO) {
+            record.yesLabel = message->GetYesLabel();
+            record.noLabel = message->GetNoLabel();
+        }
     } else {
         record.caption = dialog->GetTitle();
     }

@@ -43,6 +43,9 @@ public:
         wxString message;
         wxString caption;
         long style = 0;
+        /// The Yes and No buttons' labels of a message dialog with wxYES_NO.
+        wxString yesLabel;
+        wxString noLabel;
     };
 
     explicit DialogAnswers(std::deque<int> dialogAnswers = {});

@@ -323,10 +323,10 @@ TEST_F(InstallFlow, WithoutRightsInstallRestartsElevatedOnTheProgressScreen) {
     EXPECT_FALSE(client.completed);
 
     const std::vector<std::string> lines = ReadLines(record);
-    ASSERT_EQ(lines.size(), 6u) << testing::PrintToString(lines);
+    ASSERT_EQ(lines.size(), 5u) << testing::PrintToString(lines);
     EXPECT_EQ(lines[0], testing_support::ToFsPath(ownPath).string());
-    // The relaunch entries come first, in any order among themselves; then the options of
-    // this start.
+    // The relaunch entries come first, in any order among themselves; then the other options
+    // of this start (its /lang would undo a later choice).
     std::vector<std::string> relaunch(lines.begin() + 1, lines.begin() + 4);
     std::sort(relaunch.begin(), relaunch.end());
     EXPECT_EQ(relaunch, (std::vector<std::string>{"/lang=de",
@@ -334,7 +334,7 @@ TEST_F(InstallFlow, WithoutRightsInstallRestartsElevatedOnTheProgressScreen) {
                                                       std::to_string(position.y),
                                                   "/screen=proc"}));
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()),
-              (std::vector<std::string>{"/extra=1", "/lang=de"}));
+              (std::vector<std::string>{"/extra=1"}));
 }
 
 TEST_F(InstallFlow, WithoutRightsCustomRestartsElevatedOnTheSettingsScreen) {

@@ -8,10 +8,13 @@
 #include <thread>
 
 #include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/process.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include "i18n/translate_manager.h"
 #include "ui/end_screen.h"
 #include "ui/process_screen.h"
 #include "uninstall_window.h"
@@ -19,6 +22,27 @@
 namespace {
 
 using namespace testing_support;
+
+/// Lets every modal dialog show, noting the button labels of each message box: those the
+/// picture shows.
+class ShownButtonLabels : public wxModalDialogHook {
+public:
+    ShownButtonLabels() { Register(); }
+    ~ShownButtonLabels() override { Unregister(); }
+
+    wxString yes;
+    wxString no;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (const auto* message = dynamic_cast<wxMessageDialog*>(dialog)) {
+            yes = message->GetYesLabel();
+            no = message->GetNoLabel();
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 wxString ShotPath(const char* screen, const std::string& language) {
     return wxFileName(ScreenshotFolder(), wxString::Format("uninstall-%s-%s.png", screen, language))
@@ -62,11 +86,15 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
                 }
             }
         });
+        ShownButtonLabels labels;
         InvokeAction(
             flow.GetConfirmationScreen()->primaryAction); // returns when the box is answered
         answered = true;
         helper.join();
         EXPECT_TRUE(saved);
+        // The buttons read in the window's language, not the system's.
+        EXPECT_EQ(labels.yes.utf8_string(), Translate("Yes").utf8_string());
+        EXPECT_EQ(labels.no.utf8_string(), Translate("No").utf8_string());
         EXPECT_TRUE(run.Showing(flow.GetConfirmationScreen()));
         wxKill(pid, wxSIGKILL);
         WaitFor([pid] { return !wxProcess::Exists(pid); });

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "config/command_line.h"
 #include "flow/client.h"
 #include "support/system/sandbox.h"
 #include "system/process.h"
@@ -143,7 +145,35 @@ TEST_F(ClientTest, FinishAfterSavedRelaunchStateRestartsElevatedInsteadOfComplet
     EXPECT_EQ(client.events, std::vector<std::string>{}) << "Complete is not called";
     ASSERT_EQ(restarts.size(), 1u);
     EXPECT_EQ(restarts[0].first, ownPath);
-    EXPECT_EQ(restarts[0].second, L"/lang=de /pos=-5,7 /screen=proc /lang=de /x=1");
+    EXPECT_EQ(restarts[0].second, L"/lang=de /pos=-5,7 /screen=proc /x=1");
+}
+
+TEST_F(ClientTest, ElevatedRestartKeepsTheLanguageAndPlaceChosenInTheWindow) {
+    AdminOverride admin(false);
+    RecordingClient client(ownPath);
+    std::wstring parameters;
+    client.SetRestartStarter(
+        [&](const std::wstring&, const std::wstring& given) { parameters = given; });
+    ASSERT_TRUE(client.Initialize({L"p", L"/lang=de", L"/screen=begin", L"/pos=1,2", L"/x=1"},
+                                  L"en", texts));
+    client.SetLanguage(L"fr"); // what the language control reports
+    client.GetLaunchControl()->SaveRelaunchState(L"settings", 300, 40);
+    client.Finish();
+
+    // The restarted program parses its parameters as one would its command line (no value
+    // here holds a blank).
+    std::vector<std::wstring> arguments{L"p"};
+    for (std::size_t start = 0; start <= parameters.size();) {
+        const std::size_t blank = std::min(parameters.find(L' ', start), parameters.size());
+        arguments.push_back(parameters.substr(start, blank - start));
+        start = blank + 1;
+    }
+    ConfigDictionary parsed;
+    ParseCommandLine(arguments, parsed);
+    EXPECT_EQ(parsed.Get(L"lang"), L"fr") << RecordingClient::Narrow(parameters);
+    EXPECT_EQ(parsed.Get(L"screen"), L"settings");
+    EXPECT_EQ(parsed.Get(L"pos"), L"300,40");
+    EXPECT_EQ(parsed.Get(L"x"), L"1") << "other options travel along";
 }
 
 TEST(BuildRestartParameters, RelaunchEntriesFirstThenCommandLineWithoutProgramPath) {
@@ -163,6 +193,10 @@ TEST(BuildRestartParameters, RelaunchEntriesFirstThenCommandLineWithoutProgramPa
          {{L"0", L"C:\\p.exe"}, {L"launch.args", L"a b"}},
          {{L"lang", L"de"}},
          L"/lang=de /launch.args=a b"},
+        {"the relaunch keys are not repeated",
+         {{L"0", L"C:\\p.exe"}, {L"lang", L"de"}, {L"pos", L"1,2"}},
+         {{L"lang", L"fr"}},
+         L"/lang=fr /pos=1,2"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BuildRestartParameters(c.options, c.relaunch), c.expected) << c.name;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <wx/bmpbuttn.h>
 #include <wx/msgdlg.h>
@@ -13,11 +15,14 @@
 
 #include "config/config.h"
 #include "config/languages.h"
+#include "flow/install_settings.h"
 #include "flow/launch_control.h"
 #include "gui/gui_test.h"
 #include "gui/test_platform.h"
 #include "gui/user_actions.h"
 #include "i18n/translate_manager.h"
+#include "ui/check_box.h"
+#include "ui/install_screens.h"
 #include "ui/lang_selector.h"
 #include "ui/links.h"
 #include "ui/main_window.h"
@@ -400,5 +405,84 @@ TEST(ScreenManager, GuardedRunsTheActionOnlyWhenTheProductIsNotInTheWay) {
                       "The program is running. It will be closed for correct continuation.");
             EXPECT_EQ(answers.shown[0].caption, "Warning");
         }
+    }
+}
+
+namespace {
+
+/// Settings that keep nothing: enough for the option check boxes.
+class NoSettings : public InstallSettings {
+public:
+    std::wstring GetFolder() override { return L""; }
+    void SetFolder(const std::wstring&) override {}
+    std::vector<InstallOption> GetOptions() override { return {}; }
+    std::vector<InstallOption> GetRequiredOptions() override { return {}; }
+    void SetOption(const std::wstring&, bool) override {}
+    InstallOption GetFrontOption() override { return {}; }
+    std::wstring GetLicenseUrl() override { return L""; }
+    std::wstring GetPrivacyUrl() override { return L""; }
+    bool IsFree() override { return false; }
+};
+
+} // namespace
+
+// A message box of the system labels its buttons in the system's language, whatever the
+// window's; every question here must read in the window's language, buttons included (the
+// required-component text even names them).
+TEST_F(WindowTest, QuestionsLabelTheirButtonsInTheWindowsLanguage) {
+    window->SetCloseMode(CloseMode::AskFirst);
+    auto control = std::make_shared<FakeLaunchControl>();
+    control->running = true;
+    GuardedManager guarded(control);
+    const std::vector<CheckBox*> required =
+        AddOptionCheckBoxes(manager.screen, manager.screen->GetSizer(),
+                            {{L"driver", L"Options", true}}, true, std::make_shared<NoSettings>());
+    ASSERT_EQ(required.size(), 1u);
+
+    struct Question {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Question questions[] = {
+        {"quit", [this] { window->Close(); }},
+        {"running product", [&guarded] { guarded.Guarded([] {})(); }},
+        {"required component",
+         [box = required[0]] {
+             box->SetValue(false);
+             wxCommandEvent toggled(wxEVT_CHECKBOX, box->GetId());
+             toggled.SetEventObject(box);
+             toggled.SetInt(0);
+             box->ProcessWindowEvent(toggled);
+         }},
+    };
+    struct Case {
+        std::wstring language;
+        wxString yes;
+        wxString no;
+    };
+    const Case cases[] = {
+        {L"en", "Yes", "No"},
+        {L"ru", L"Да", L"Нет"},
+        {L"ja", L"はい", L"いいえ"},
+        {L"de", "Ja", "Nein"},
+    };
+    const auto& languages = translations->GetLanguages();
+    for (const Case& c : cases) {
+        const auto language =
+            std::find_if(languages.begin(), languages.end(),
+                         [&c](const auto& entry) { return entry.code == c.language; });
+        ASSERT_NE(language, languages.end());
+        translations->SelectLanguage(language - languages.begin());
+        for (const Question& question : questions) {
+            SCOPED_TRACE(wxString(c.language).utf8_string() + " " + question.name);
+            DialogAnswers answers({wxID_NO});
+            question.ask();
+            ASSERT_EQ(answers.shown.size(), 1u);
+            EXPECT_EQ(answers.shown[0].yesLabel.utf8_string(), c.yes.utf8_string());
+            EXPECT_EQ(answers.shown[0].noLabel.utf8_string(), c.no.utf8_string());
+            EXPECT_EQ(answers.shown[0].caption, Translate("Warning"));
+        }
+        EXPECT_TRUE(weak) << "No keeps the window";
+        EXPECT_TRUE(required[0]->GetValue()) << "No keeps the component";
     }
 }
