@@ -1,11 +1,14 @@
 #include "gui/gui_test.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/evtloop.h>
@@ -64,6 +67,23 @@ bool SetClientSizeAndWait(wxWindow* window, const wxSize& size) {
             return window->GetClientSize() == size;
         },
         std::chrono::milliseconds(10000));
+}
+
+bool LanguageLeftOut(const wxString& code) {
+    static std::set<wxString> announced;
+    wxString names;
+    if (!wxGetEnv("PELLAMOR_SKIP_LANGUAGES", &names) ||
+        wxSplit(names, ' ', 0).Index(code) == wxNOT_FOUND) {
+        return false;
+    }
+    if (announced.insert(code).second) {
+        wxString reason;
+        wxGetEnv("PELLAMOR_SKIP_REASON", &reason);
+        std::printf("left out: language %s (%s)\n", code.utf8_string().c_str(),
+                    reason.utf8_string().c_str());
+        std::fflush(stdout);
+    }
+    return true;
 }
 
 wxString ScreenshotFolder() {

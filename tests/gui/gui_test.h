@@ -32,6 +32,12 @@ void ShowAndWait(wxFrame* frame);
 /// again when the manager's own answer to an earlier request came last (a busy machine).
 bool SetClientSizeAndWait(wxWindow* window, const wxSize& size);
 
+/// Whether the window tests leave out the language with this catalog code here: the launcher
+/// names such languages in $PELLAMOR_SKIP_LANGUAGES (blank-separated) with the reason in
+/// $PELLAMOR_SKIP_REASON, for example a Wine prefix without a font for their script. Prints
+/// the reason once per language.
+bool LanguageLeftOut(const wxString& code);
+
 /// The folder screenshots go to: $PELLAMOR_SCREENSHOTS, else "screenshots" in the working folder.
 wxString ScreenshotFolder();
 

@@ -32,8 +32,7 @@ void LostOnTheWay(const char* what, int attempt) {
 
 // Clicks at centre. With styled, the button there, or check, the check box there, a press
 // that did not arrive is tried again under Wine, coming in from height pixels below.
-void ClickOn(const wxPoint& centre, const StyledButton* styled, const wxCheckBox* check,
-             int height) {
+void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* check, int height) {
     // Two presses within the double-click time would be a double click, which the styled
     // buttons count as one more click: a user's separate clicks are further apart.
     static auto lastClick = std::chrono::steady_clock::time_point();
@@ -61,7 +60,15 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, const wxCheckBox
             continue;
         }
         Pump(std::chrono::milliseconds(50));
-        const bool checkedBefore = check != nullptr && check->GetValue();
+        // A check box shows a press by its mouse event (its value may be vetoed and stay).
+        int checkPresses = 0;
+        const auto countPress = [&checkPresses](wxMouseEvent& event) {
+            ++checkPresses;
+            event.Skip();
+        };
+        if (check != nullptr) {
+            check->Bind(wxEVT_LEFT_DOWN, countPress);
+        }
         simulator.MouseDown();
         // The styled buttons show whether the press arrived, and only then is it a click.
         const bool pressed =
@@ -70,15 +77,16 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, const wxCheckBox
         simulator.MouseUp();
         lastClick = std::chrono::steady_clock::now();
         Pump(std::chrono::milliseconds(100));
-        // A check box shows it by toggling.
-        const bool arrived = pressed && (check == nullptr ||
-                                         WaitFor([&] { return check->GetValue() != checkedBefore; },
-                                                 std::chrono::milliseconds(1000)));
+        bool arrived = pressed;
+        if (check != nullptr) {
+            arrived = WaitFor([&] { return checkPresses > 0; }, std::chrono::milliseconds(1000));
+            check->Unbind(wxEVT_LEFT_DOWN, countPress);
+        }
         if (arrived) {
             return;
         }
         LostOnTheWay(styled ? "the press did not reach the button"
-                            : "the click did not toggle the check box",
+                            : "the press did not reach the check box",
                      attempt);
     }
     if (attempts > 1) {
@@ -92,7 +100,7 @@ void Click(wxWindow* window) {
     const wxRect area = window->GetScreenRect();
     const wxPoint centre(area.x + area.width / 2, area.y + area.height / 2);
     ClickOn(centre, dynamic_cast<const StyledButton*>(window),
-            dynamic_cast<const wxCheckBox*>(window), area.height);
+            RunsUnderWine() ? dynamic_cast<wxCheckBox*>(window) : nullptr, area.height);
 }
 
 void ClickAt(const wxPoint& point) {

@@ -12,6 +12,7 @@
 #include <wx/display.h>
 #include <wx/textctrl.h>
 
+#include "gui/install/fake_elevation.h"
 #include "gui/install/install_window.h"
 #include "system/process.h"
 #include "ui/check_box.h"
@@ -274,26 +275,6 @@ TEST_F(InstallFlow, BeginScreenLeavesOutWhatTheSettingsDoNotHave) {
 
 namespace {
 
-// Stands in for the desktop's elevation helper: writes its arguments, one per line.
-std::wstring InstallFakeElevation(const testing_support::Sandbox& sandbox) {
-    const std::wstring bin = sandbox.Path(L"bin");
-    const std::wstring record = sandbox.Path(L"elevated.txt");
-    WriteTextFile(bin + L"/pkexec", "#!/bin/sh\nprintf '%s\\n' \"$@\" >\"" +
-                                        testing_support::ToFsPath(record).string() +
-                                        ".tmp\"\n"
-                                        "mv \"" +
-                                        testing_support::ToFsPath(record).string() + ".tmp\" \"" +
-                                        testing_support::ToFsPath(record).string() + "\"\n");
-    std::filesystem::permissions(testing_support::ToFsPath(bin + L"/pkexec"),
-                                 std::filesystem::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    setenv("PATH",
-           (testing_support::ToFsPath(bin).string() + ":" + (path != nullptr ? path : "/usr/bin"))
-               .c_str(),
-           1);
-    return record;
-}
-
 std::vector<std::string> ReadLines(const std::wstring& file) {
     std::ifstream in(testing_support::ToFsPath(file));
     std::vector<std::string> lines;
@@ -306,10 +287,7 @@ std::vector<std::string> ReadLines(const std::wstring& file) {
 } // namespace
 
 TEST_F(InstallFlow, WithoutRightsInstallRestartsElevatedOnTheProgressScreen) {
-    const std::wstring record = InstallFakeElevation(sandbox);
-    WriteTextFile(ownPath, "#!/bin/sh\n");
-    std::filesystem::permissions(testing_support::ToFsPath(ownPath),
-                                 std::filesystem::perms::owner_all);
+    const std::wstring record = InstallFakeElevation(sandbox, ownPath);
     OverrideUserAdmin(false);
     Open({L"/lang=de", L"/extra=1"});
     ASSERT_TRUE(client.NeedsElevation());
@@ -324,7 +302,7 @@ TEST_F(InstallFlow, WithoutRightsInstallRestartsElevatedOnTheProgressScreen) {
 
     const std::vector<std::string> lines = ReadLines(record);
     ASSERT_EQ(lines.size(), 5u) << testing::PrintToString(lines);
-    EXPECT_EQ(lines[0], testing_support::ToFsPath(ownPath).string());
+    EXPECT_EQ(lines[0], wxString(ownPath).utf8_string());
     // The relaunch entries come first, in any order among themselves; then the other options
     // of this start (its /lang would undo a later choice).
     std::vector<std::string> relaunch(lines.begin() + 1, lines.begin() + 4);
@@ -338,10 +316,7 @@ TEST_F(InstallFlow, WithoutRightsInstallRestartsElevatedOnTheProgressScreen) {
 }
 
 TEST_F(InstallFlow, WithoutRightsCustomRestartsElevatedOnTheSettingsScreen) {
-    const std::wstring record = InstallFakeElevation(sandbox);
-    WriteTextFile(ownPath, "#!/bin/sh\n");
-    std::filesystem::permissions(testing_support::ToFsPath(ownPath),
-                                 std::filesystem::perms::owner_all);
+    const std::wstring record = InstallFakeElevation(sandbox, ownPath);
     OverrideUserAdmin(false);
     Open({});
     user::Click(manager->GetBeginScreen()->GetCustomLink());

@@ -2,7 +2,9 @@
 // English, German, Japanese and Russian.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
+
+#include <wx/utils.h>
 
 #include <wx/webview.h>
 
@@ -10,6 +12,7 @@
 #include "demo/install/sample_client.h"
 #include "gui/clipped_texts.h"
 #include "gui/install/install_window.h"
+#include "gui/test_platform.h"
 #include "ui/install_screens.h"
 #include "ui/offer_screen.h"
 
@@ -26,7 +29,7 @@ class Screenshots : public InstallWindow, public testing::WithParamInterface<con
 TEST_P(Screenshots, BeginSettingsAndOffer) {
     const std::wstring lang = wxString(GetParam()).ToStdWstring();
     // Without compositing WebKit draws into the window itself, where the capture sees it.
-    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+    wxSetEnv("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
     RegisterOfferPages();
     auto sample = std::make_shared<SampleSettings>(L"/opt/Olvaren/Pellamor");
     client.testSettings->folder = sample->GetFolder();
@@ -46,6 +49,10 @@ TEST_P(Screenshots, BeginSettingsAndOffer) {
     EXPECT_EQ(ClippedTexts(manager->GetSettingsScreen()), "");
     EXPECT_TRUE(SaveScreenshot(window, folder + "install-settings" + suffix));
 
+    if (RunsUnderWine()) {
+        std::printf("left out: the offer screen's picture (Wine has no web engine here)\n");
+        return;
+    }
     OfferScreen* offer = manager->GetOfferScreen();
     bool loaded = false;
     offer->webView->Bind(wxEVT_WEBVIEW_LOADED, [&loaded](wxWebViewEvent& event) {
@@ -83,6 +90,9 @@ TEST_F(InstallLayout, NoTextIsCutOffInAnyLanguage) {
                                manager->GetOfferScreen()};
     const auto& languages = translations->GetLanguages();
     for (std::size_t index = 0; index < languages.size(); ++index) {
+        if (LanguageLeftOut(languages[index].code)) {
+            continue;
+        }
         translations->SelectLanguage(index);
         for (Screen* screen : screens) {
             SCOPED_TRACE(wxString(languages[index].code).utf8_string() + " " +

@@ -139,7 +139,7 @@ protected:
     }
 
     testing_support::Sandbox sandbox;
-    std::wstring ownPath = sandbox.Path(L"installer");
+    std::wstring ownPath = sandbox.Path(L"installer" + testing_support::ProgramExtension());
     TestClient client;
     std::shared_ptr<TranslateManager> translations;
     std::shared_ptr<InstallerManager> manager;

@@ -32,6 +32,9 @@ TEST(UninstallLayout, NoTextIsCutOffInAnyLanguage) {
     const auto& languages = run.translations->GetLanguages();
     ASSERT_EQ(languages.size(), catalogLanguages.size());
     for (std::size_t index = 0; index < languages.size(); ++index) {
+        if (LanguageLeftOut(languages[index].code)) {
+            continue;
+        }
         run.translations->SelectLanguage(index); // what the language control does
         for (Screen* screen : screens) {
             SCOPED_TRACE(wxString(languages[index].code).utf8_string() + " " +

@@ -8,12 +8,16 @@
 #include <thread>
 
 #include <wx/filename.h>
+#include <wx/gauge.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/process.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include "gui/test_platform.h"
 #include "i18n/translate_manager.h"
 #include "ui/end_screen.h"
 #include "ui/process_screen.h"
@@ -44,6 +48,56 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// Where control lies in a picture of window (at the scale of 1 the tests use).
+wxRect InPicture(const wxWindow* window, const wxWindow* control) {
+    wxRect area = control->GetScreenRect();
+    area.Offset(-window->GetScreenPosition());
+    return area.Intersect(wxRect(window->GetSize()));
+}
+
+// The share of area's pixels whose colour is not colour.
+double ShareUnlike(const wxImage& picture, const wxRect& area, const wxColour& colour) {
+    if (area.IsEmpty()) {
+        return 0;
+    }
+    int unlike = 0;
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+        for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+            unlike += wxColour(picture.GetRed(x, y), picture.GetGreen(x, y),
+                               picture.GetBlue(x, y)) != colour;
+        }
+    }
+    return static_cast<double>(unlike) / (area.GetWidth() * area.GetHeight());
+}
+
+wxColour PixelAt(const wxImage& picture, const wxPoint& point) {
+    return {picture.GetRed(point.x, point.y), picture.GetGreen(point.x, point.y),
+            picture.GetBlue(point.x, point.y)};
+}
+
+// What a user sees of a screen with the brand panel: the panel's colour around its content,
+// the logo drawn, and the text drawn.
+void ExpectBrandAndText(const wxImage& picture, const wxWindow* window, wxPanel* brandPanel,
+                        const wxStaticText* text) {
+    ASSERT_TRUE(picture.IsOk());
+    const wxRect brand = InPicture(window, brandPanel);
+    EXPECT_EQ(PixelAt(picture, brand.GetTopLeft() + wxPoint(4, 4)),
+              brandPanel->GetBackgroundColour());
+    const wxWindow* logo = nullptr;
+    for (const wxWindow* child : brandPanel->GetChildren()) {
+        if (child->IsKindOf(wxCLASSINFO(wxStaticBitmap))) {
+            logo = child;
+        }
+    }
+    ASSERT_NE(logo, nullptr);
+    EXPECT_GT(ShareUnlike(picture, InPicture(window, logo), brandPanel->GetBackgroundColour()), 0.5)
+        << "the logo is drawn";
+    const double ink =
+        ShareUnlike(picture, InPicture(window, text), text->GetParent()->GetBackgroundColour());
+    EXPECT_GT(ink, 0.03) << "the text is drawn";
+    EXPECT_LT(ink, 0.7) << "the text is drawn";
+}
+
 wxString ShotPath(const char* screen, const std::string& language) {
     return wxFileName(ScreenshotFolder(), wxString::Format("uninstall-%s-%s.png", screen, language))
         .GetFullPath();
@@ -57,20 +111,23 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     UninstallerManager& flow = run.Manager();
     ASSERT_EQ(run.translations->GetCurrent(), std::wstring(language.begin(), language.end()));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("confirmation", language)));
+    ExpectBrandAndText(CaptureWindow(run.window), run.window,
+                       flow.GetConfirmationScreen()->brandPanel,
+                       flow.GetConfirmationScreen()->message);
 
-    // The question is a modal message box: photographed while it is up, then dismissed with
-    // Escape as a user would (which answers No). Only where the system knows the installation
-    // folder, in which the running check looks (Wine does not know the per-user one).
+    // The question is a modal message box: photographed while it is up, then answered No as a
+    // user would.
     // The helper's flags outlive the block: a call it queued just before the answer runs later.
     std::atomic<bool> saved{false};
     std::atomic<bool> answered{false};
-    if (!run.client.GetContext()->GetFileSystem()->GetInstallDirectory().Empty()) {
+    ASSERT_FALSE(run.client.GetContext()->GetFileSystem()->GetInstallDirectory().Empty());
+    {
         const long pid = StartFakeProduct(run.product.install);
         ASSERT_NE(pid, 0);
 
         // A helper thread asks the GUI thread, whose modal loop runs the box, first to take the
-        // picture, then to press Escape until the box has gone (the first key may come before
-        // the box has the focus).
+        // picture, then to answer No until the box has gone (the first answer may come before
+        // the box is up).
         std::thread helper([&] {
             wxMilliSleep(1000);
             wxTheApp->CallAfter(
@@ -80,7 +137,7 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
                 if (saved && !answered) {
                     wxTheApp->CallAfter([&answered] {
                         if (!answered) {
-                            wxUIActionSimulator().Char(WXK_ESCAPE);
+                            AnswerMessageBoxNo();
                         }
                     });
                 }
@@ -106,10 +163,32 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     // GTK can show the gauge's latest value a few frames later than the label's.
     Pump(std::chrono::milliseconds(1000));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("progress", language)));
+    {
+        // The bar is filled to the shown 75 %: along its middle row, the last pixel unlike its
+        // empty end lies three quarters along.
+        const wxImage picture = CaptureWindow(run.window);
+        ASSERT_TRUE(picture.IsOk());
+        const wxRect bar = InPicture(run.window, flow.GetProcessScreen()->gauge);
+        const int y = bar.GetTop() + bar.GetHeight() / 2;
+        const wxColour empty = PixelAt(picture, wxPoint(bar.GetRight() - 2, y));
+        int filledTo = bar.GetLeft();
+        for (int x = bar.GetLeft(); x < bar.GetRight() - 2; ++x) {
+            if (PixelAt(picture, wxPoint(x, y)) != empty) {
+                filledTo = x;
+            }
+        }
+        EXPECT_NEAR(static_cast<double>(filledTo - bar.GetLeft() + 1) / bar.GetWidth(), 0.75, 0.03);
+        const double ink =
+            ShareUnlike(picture, InPicture(run.window, flow.GetProcessScreen()->note),
+                        flow.GetProcessScreen()->note->GetParent()->GetBackgroundColour());
+        EXPECT_GT(ink, 0.03) << "the note is drawn";
+    }
 
     run.client.released = true;
     ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("end", language)));
+    ExpectBrandAndText(CaptureWindow(run.window), run.window, flow.GetEndScreen()->brandPanel,
+                       flow.GetEndScreen()->finishLabel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UninstallScreenshots, ::testing::Values("en", "de", "ja", "ru"),

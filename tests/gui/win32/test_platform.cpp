@@ -2,8 +2,25 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 // Wine's ntdll exports its version; Windows' does not.
 bool RunsUnderWine() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+void AnswerMessageBoxNo() {
+    // Message boxes and task dialogs are both of the dialog class; either takes the button's
+    // command.
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            wchar_t name[16] = {};
+            if (GetClassNameW(window, name, 16) > 0 && std::wcscmp(name, L"#32770") == 0) {
+                PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+            }
+            return TRUE;
+        },
+        0);
 }

@@ -10,6 +10,7 @@
 
 #include "config/config.h"
 #include "config/languages.h"
+#include "gui/gui_test.h"
 #include "i18n/translate_manager.h"
 #include "ui/install_screens.h"
 #include "ui/theme.h"
@@ -50,6 +51,9 @@ TEST(WrapText, CatalogTextsFillTheirLines) {
          Font11Medium, 300},
     };
     for (const Case& c : cases) {
+        if (LanguageLeftOut(c.language)) {
+            continue;
+        }
         TranslateManager translations(L"Pellamor", LanguageSelection{c.language, catalogLanguages});
         ASSERT_EQ(translations.GetCurrent(), c.language);
         const wxString text = Translate(c.id);
