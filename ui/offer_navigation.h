@@ -20,10 +20,14 @@ enum class NavigationDecision : int {
     Veto = 2,          ///< veto it silently
 };
 
-/// Offer pages are outside content: only the current offer's own address loads. A link the
-/// user clicked in the top frame goes to the default browser when it is an http, https or
-/// mailto address; everything else (frames, scripts, other schemes such as file: or a
-/// program's own protocol, which the shell would run) is vetoed without a trace.
+/// Offer pages are outside content: only the current offer's own address loads. A top-frame
+/// navigation that counts as the user's click goes to the default browser when it is an http,
+/// https or mailto address; everything else (frames, other schemes such as file: or a
+/// program's own protocol, which the shell would run) is vetoed without a trace. What counts
+/// as a click depends on the engine: WebKitGTK says whether a link click started the
+/// navigation, so there a script's navigation is vetoed; the Windows engine does not say, so
+/// there every top-frame navigation, a script's included, counts as a click and may open the
+/// browser (with an http, https or mailto address only).
 NavigationDecision DecideOfferNavigation(const std::wstring& target, const std::wstring& currentUrl,
                                          const NavigationFacts& facts);
 

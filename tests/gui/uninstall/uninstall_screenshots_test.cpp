@@ -3,9 +3,7 @@
 // as uninstall-<screen>-<language>.png.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 #include <wx/filename.h>
 #include <wx/gauge.h>
@@ -15,6 +13,7 @@
 #include <wx/process.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "gui/test_platform.h"
@@ -116,38 +115,30 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
                        flow.GetConfirmationScreen()->message);
 
     // The question is a modal message box: photographed while it is up, then answered No as a
-    // user would.
-    // The helper's flags outlive the block: a call it queued just before the answer runs later.
-    std::atomic<bool> saved{false};
-    std::atomic<bool> answered{false};
+    // user would. A timer does both: its ticks reach the program inside the box's own modal
+    // loop on both platforms (queued calls would wait for the toolkit's loop on Windows).
     ASSERT_FALSE(run.client.GetContext()->GetFileSystem()->GetInstallDirectory().Empty());
     {
         const long pid = StartFakeProduct(run.product.install);
         ASSERT_NE(pid, 0);
 
-        // A helper thread asks the GUI thread, whose modal loop runs the box, first to take the
-        // picture, then to answer No until the box has gone (the first answer may come before
-        // the box is up).
-        std::thread helper([&] {
-            wxMilliSleep(1000);
-            wxTheApp->CallAfter(
-                [&] { saved = SaveScreenshot(run.window, ShotPath("running", language)); });
-            for (int tries = 0; tries < 60 && !answered; ++tries) {
-                wxMilliSleep(500);
-                if (saved && !answered) {
-                    wxTheApp->CallAfter([&answered] {
-                        if (!answered) {
-                            AnswerMessageBoxNo();
-                        }
-                    });
-                }
+        bool saved = false;
+        int ticks = 0;
+        wxTimer timer;
+        // The first tick may come before the box is up: the picture waits a second, and the
+        // answer is given again until the box has gone.
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (++ticks == 2) {
+                saved = SaveScreenshot(run.window, ShotPath("running", language));
+            } else if (ticks > 2) {
+                AnswerMessageBoxNo();
             }
         });
+        timer.Start(500);
         ShownButtonLabels labels;
         InvokeAction(
             flow.GetConfirmationScreen()->primaryAction); // returns when the box is answered
-        answered = true;
-        helper.join();
+        timer.Stop();
         EXPECT_TRUE(saved);
         // The buttons read in the window's language, not the system's.
         EXPECT_EQ(labels.yes.utf8_string(), Translate("Yes").utf8_string());
