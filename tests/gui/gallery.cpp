@@ -276,6 +276,9 @@ private:
         case 2:
             Save("busy");
             manager->EndStates();
+            // Under Wine the exit code does not reach the caller: this line tells the result.
+            std::fprintf(stderr, screenshotFailed ? "gallery: a picture failed\n"
+                                                  : "gallery: every picture saved\n");
             timer.Stop();
             window->Close();
             return;
