@@ -102,9 +102,11 @@ void SetEnvironment(const char* name, const std::wstring& value);
 /// number (a slow machine or a sanitizer build), else 1.
 double TimeFactor();
 
-/// Waits up to seconds (times TimeFactor) for condition to hold; returns its last answer.
+/// Waits up to seconds (times TimeFactor) for condition to hold; returns its last answer. No
+/// default: a one-argument call must keep reaching the window tests' WaitFor, which handles
+/// events while it waits.
 template <typename Condition>
-bool WaitFor(Condition condition, int seconds = 10);
+bool WaitFor(Condition condition, int seconds);
 
 } // namespace testing_support
 
