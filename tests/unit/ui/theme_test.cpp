@@ -115,7 +115,6 @@ TEST(Theme, AnImageIsLoadedOnceAlsoWhenLoadingFails) {
     EXPECT_FALSE(GetImage("NoSuchImage").IsOk());
     EXPECT_FALSE(GetImage("NoSuchImage").IsOk());
     EXPECT_EQ(missingLoads, 1);
-    SetImageLoader(standard); // the counting loader refers to this test's locals
 }
 
 TEST(Theme, EveryImageHasItsSizeAndAlpha) {
