@@ -51,4 +51,13 @@ bool StartFolderRemoval(const std::wstring& folder, const std::wstring& workingF
 /// The real administrator check.
 bool IsUserAdmin();
 
+/// Name of the environment variable that names the file in which StartFolderRemoval notes
+/// each command it started. Tests read it instead of waiting out the delay; unset in normal
+/// runs, where nothing is written.
+inline constexpr char startRecordVariable[] = "PELLAMOR_TEST_REMOVAL_LOG";
+/// Appends "command<TAB>working folder" as one UTF-8 line to the file named by
+/// startRecordVariable, when it is set. Failures are ignored: the record never changes
+/// what is run.
+void RecordStart(const std::wstring& command, const std::wstring& workingFolder);
+
 } // namespace backend

@@ -282,7 +282,28 @@ bool StartFolderRemoval(const std::wstring& folder, const std::wstring& workingF
                                              "sh",
                                              std::to_string(delaySeconds),
                                              ToUtf8(folder)};
-    return Run(arguments, workingFolder, false, true);
+    if (!Run(arguments, workingFolder, false, true)) {
+        return false;
+    }
+    std::wstring command;
+    for (const std::string& argument : arguments) {
+        command += (command.empty() ? L"" : L" ") + FromUtf8(argument);
+    }
+    RecordStart(command, workingFolder);
+    return true;
+}
+
+void RecordStart(const std::wstring& command, const std::wstring& workingFolder) {
+    const char* file = std::getenv(startRecordVariable);
+    if (file == nullptr || *file == '\0') {
+        return;
+    }
+    const posix::UniqueFd out(open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+    if (!out) {
+        return;
+    }
+    const std::string line = ToUtf8(command) + "\t" + ToUtf8(workingFolder) + "\n";
+    [[maybe_unused]] const ssize_t written = write(out.Get(), line.data(), line.size());
 }
 
 bool IsUserAdmin() {

@@ -5,9 +5,12 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "system/backend.h"
+#include "system/text.h"
 #include "system/win32/unique_handle.h"
 
 namespace {
@@ -102,7 +105,29 @@ bool StartFolderRemoval(const std::wstring& folder, const std::wstring& workingF
                         int delaySeconds) {
     const std::wstring command = L"cmd /C timeout /t " + std::to_wstring(delaySeconds) +
                                  L" /nobreak & rmdir /s /q \"" + folder + L"\"";
-    return StartProcess(command, workingFolder, false);
+    if (!StartProcess(command, workingFolder, false)) {
+        return false;
+    }
+    RecordStart(command, workingFolder);
+    return true;
+}
+
+void RecordStart(const std::wstring& command, const std::wstring& workingFolder) {
+    wchar_t file[MAX_PATH + 1] = {};
+    const std::wstring name(std::begin(startRecordVariable), std::end(startRecordVariable) - 1);
+    const DWORD length = GetEnvironmentVariableW(name.c_str(), file, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH) {
+        return;
+    }
+    const win32::UniqueHandle out(
+        win32::ValidOrNull(CreateFileW(file, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (!out) {
+        return;
+    }
+    const std::string line = ToUtf8(command) + "\t" + ToUtf8(workingFolder) + "\n";
+    DWORD written = 0;
+    WriteFile(out.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 bool IsUserAdmin() {

@@ -231,14 +231,36 @@ TEST_F(InstallFlow, RequiredComponentAsksBeforeItIsUnchecked) {
     }
 }
 
-TEST_F(InstallFlow, FrontOptionStoresEveryToggle) {
+// The front option starts as its setting says; every click stores the new state.
+class FrontOption : public InstallWindow, public testing::WithParamInterface<bool> {};
+
+TEST_P(FrontOption, StartsAsSetAndStoresEveryToggle) {
+    const bool initially = GetParam();
+    client.testSettings->front.checked = initially;
     Open();
     CheckBox* front = manager->GetBeginScreen()->GetFrontOption();
     ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->GetValue(), initially);
     user::Click(front);
+    EXPECT_EQ(front->GetValue(), !initially);
     user::Click(front);
-    EXPECT_EQ(client.testSettings->stored, (std::vector<std::pair<std::wstring, bool>>{
-                                               {L"autostart", true}, {L"autostart", false}}));
+    EXPECT_EQ(client.testSettings->stored,
+              (std::vector<std::pair<std::wstring, bool>>{{L"autostart", !initially},
+                                                          {L"autostart", initially}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrontOption, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "checked" : "unchecked");
+                         });
+
+TEST_F(InstallFlow, CustomLinkWorksFromTheKeyboard) {
+    Open();
+    wxWindow* link = manager->GetBeginScreen()->GetCustomLink();
+    link->SetFocus();
+    ASSERT_TRUE(WaitFor([link] { return user::HasFocus(link); }));
+    user::PressKey(WXK_SPACE);
+    EXPECT_TRUE(Shows(manager->GetSettingsScreen()));
 }
 
 TEST_F(InstallFlow, BrowseShowsWhatTheSettingsReturn) {

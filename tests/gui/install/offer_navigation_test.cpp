@@ -14,39 +14,55 @@ using namespace install_test;
 
 TEST(DecideOfferNavigation, OnlyAUserClickInTheTopFrameReachesTheBrowser) {
     const std::wstring offer = L"memory:offer-1.html";
+    const std::wstring page = L"https://a.example/page";
     const NavigationFacts click{true, true};
     const NavigationFacts script{true, false};
     const NavigationFacts frame{false, true};
     struct Case {
         const char* name;
         std::wstring target;
+        std::wstring current;
         NavigationFacts facts;
         NavigationDecision expected;
     };
     const Case cases[] = {
-        {"the offer itself", offer, script, NavigationDecision::Allow},
-        {"https link", L"https://partner.example/a", click, NavigationDecision::OpenInBrowser},
-        {"http link, scheme in capitals", L"HTTP://partner.example/", click,
+        {"the offer itself", offer, offer, script, NavigationDecision::Allow},
+        {"https link", L"https://partner.example/a", offer, click,
          NavigationDecision::OpenInBrowser},
-        {"mail link", L"mailto:sales@partner.example", click, NavigationDecision::OpenInBrowser},
-        {"https by script", L"https://partner.example/a", script, NavigationDecision::Veto},
-        {"https in a frame", L"https://partner.example/a", frame, NavigationDecision::Veto},
-        {"file link", L"file:///etc/passwd", click, NavigationDecision::Veto},
-        {"script link", L"javascript:alert(1)", click, NavigationDecision::Veto},
-        {"program protocol", L"pellamor-update://run?x", click, NavigationDecision::Veto},
-        {"another offer page", L"memory:offer-2.html", click, NavigationDecision::Veto},
-        {"no scheme", L"partner.example/a", click, NavigationDecision::Veto},
-        {"empty", L"", click, NavigationDecision::Veto},
+        {"http link, scheme in capitals", L"HTTP://partner.example/", offer, click,
+         NavigationDecision::OpenInBrowser},
+        {"mail link", L"mailto:sales@partner.example", offer, click,
+         NavigationDecision::OpenInBrowser},
+        {"https by script", L"https://partner.example/a", offer, script, NavigationDecision::Veto},
+        {"https in a frame", L"https://partner.example/a", offer, frame, NavigationDecision::Veto},
+        {"file link", L"file:///etc/passwd", offer, click, NavigationDecision::Veto},
+        {"script link", L"javascript:alert(1)", offer, click, NavigationDecision::Veto},
+        {"program protocol", L"pellamor-update://run?x", offer, click, NavigationDecision::Veto},
+        {"another offer page", L"memory:offer-2.html", offer, click, NavigationDecision::Veto},
+        {"no scheme", L"partner.example/a", offer, click, NavigationDecision::Veto},
+        {"empty", L"", offer, click, NavigationDecision::Veto},
+        // Only the exact address loads: one that merely starts with it is another page.
+        {"current address extended by script", page + L".evil", page, script,
+         NavigationDecision::Veto},
+        {"current address extended in a frame", page + L"X", page, frame, NavigationDecision::Veto},
+        {"current address extended by a click", page + L"/../x", page, click,
+         NavigationDecision::OpenInBrowser},
+        {"current address cut short", L"https://a.example/pag", page, script,
+         NavigationDecision::Veto},
+        {"no current address, by script", page, L"", script, NavigationDecision::Veto},
+        {"no current address, by a click", L"https://a.example/", L"", click,
+         NavigationDecision::OpenInBrowser},
+        {"no current address, an offer page", offer, L"", script, NavigationDecision::Veto},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DecideOfferNavigation(c.target, offer, c.facts), c.expected) << c.name;
+        EXPECT_EQ(DecideOfferNavigation(c.target, c.current, c.facts), c.expected) << c.name;
     }
 }
 
 namespace {
 
-// Test pages: links stacked in 50-pixel rows from the top left, a page whose script navigates
-// by itself, and one with frames.
+// Test pages: links stacked in 50-pixel rows from the top left (the title names the link last
+// clicked), a page whose script navigates by itself, and one with frames.
 const char* const linksPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><style>
 body { margin: 0 } a { display: block; width: 400px; height: 50px; }
 </style></head><body>
@@ -56,6 +72,10 @@ body { margin: 0 } a { display: block; width: 400px; height: 50px; }
 <a href="pellamor-test://run">program</a>
 <a href="javascript:location.href='https://script.example/'">script</a>
 <a href="http://partner.example/plain">plain web</a>
+<script>document.addEventListener('click', function (event) {
+    var link = event.target.closest('a');
+    document.title = 'clicked ' + (link ? link.getAttribute('href') : 'nothing');
+}, true);</script>
 </body></html>)";
 
 const char* const scriptPage = R"(<!DOCTYPE html><html><body>
@@ -151,8 +171,31 @@ TEST_F(OfferNavigation, ClickedWebAndMailLinksGoToTheBrowserAndThePageStays) {
 
 TEST_F(OfferNavigation, OtherSchemesAreVetoedSilently) {
     OfferScreen* offer = ShowOffer(L"memory:nav-links.html");
-    for (int row : {2, 3, 4}) {
-        ClickRow(offer, row);
+    struct Row {
+        int row;
+        std::wstring href;
+        std::wstring asked; // the navigation the view asks about, "" when the engine itself
+                            // refuses it first (a local file from a page that is not one)
+    };
+    const Row rows[] = {
+        {2, L"file:///etc/hostname", L""},
+        {3, L"pellamor-test://run", L"pellamor-test://run"},
+        {4, L"javascript:location.href='https://script.example/'", L"https://script.example/"},
+    };
+    for (const Row& r : rows) {
+        ClickRow(offer, r.row);
+        // The click reached the link...
+        EXPECT_TRUE(WaitFor([&] {
+            return offer->webView->GetCurrentTitle() == L"clicked " + r.href;
+        })) << "row "
+            << r.row << ", title: " << offer->webView->GetCurrentTitle();
+        // ... and what it started was asked about (and vetoed).
+        if (!r.asked.empty()) {
+            EXPECT_TRUE(WaitFor([&] {
+                return std::find(seen.begin(), seen.end(), r.asked) != seen.end();
+            })) << "row "
+                << r.row << ", seen: " << testing::PrintToString(seen);
+        }
     }
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(offer->webView->GetCurrentURL(), "memory:nav-links.html");

@@ -46,12 +46,24 @@ struct Installed : Installation {
 
     ProgramResult RunSilent(int seconds = 120) { return StartSilent()->Wait(seconds); }
     std::unique_ptr<RunningProgram> StartSilent() {
+        SetEnvironment("PELLAMOR_TEST_REMOVAL_LOG", RemovalLog());
         return StartProgram(ownPath,
                             {L"/silent", L"/SystemName=" + systemName, L"/AppData=OlvarenTest",
                              L"/Registry=OlvarenReg"},
                             install.Path(), sandbox.Path(L"stderr.txt"));
     }
     std::wstring ProgramName() const { return L"PellamorUninstaller" + ProgramExtension(); }
+
+    // Where the program notes each delayed removal it starts: "command<TAB>working folder".
+    std::wstring RemovalLog() const { return sandbox.Path(L"removals.log"); }
+    std::vector<std::string> ScheduledRemovals() const {
+        std::vector<std::string> lines;
+        std::istringstream in(ReadTextFile(RemovalLog()));
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
 };
 
 // Waits long enough for the delayed folder removal (10 s) to have run.
@@ -82,6 +94,18 @@ TEST(SilentUninstall, RemovesEverythingReportsAndRemovesItsFolderLater) {
     EXPECT_NE(request.find("B 7b226170706c69636174696f6e3a756e696e7374616c6c6564223a747275657d\n"),
               std::string::npos)
         << request;
+
+    // One removal of the installation folder after ten seconds, started in its parent.
+    const std::vector<std::string> scheduled = product.ScheduledRemovals();
+    ASSERT_EQ(scheduled.size(), 1u) << testing::PrintToString(scheduled);
+    const std::size_t tab = scheduled[0].rfind('\t');
+    ASSERT_NE(tab, std::string::npos) << scheduled[0];
+    const std::string command = scheduled[0].substr(0, tab);
+    std::wstring parent = product.install.RemoveFileName().Path();
+    parent.pop_back();
+    EXPECT_NE(command.find(ToUtf8(product.install.Path())), std::string::npos) << command;
+    EXPECT_NE(command.find(" 10 "), std::string::npos) << command;
+    EXPECT_EQ(scheduled[0].substr(tab + 1), ToUtf8(parent));
 
     // The folder goes ten seconds after the end: still there after eight, gone soon after.
     std::this_thread::sleep_until(ended + 8s);
@@ -135,8 +159,7 @@ TEST(SilentUninstall, FileThatCannotBeRemovedStopsTheRunWithExitCodeOne) {
     EXPECT_TRUE(product.AllTargetsLeft());
     EXPECT_TRUE(product.AllKeysLeft());
     EXPECT_TRUE(Exists(product.ownPath));
-    std::this_thread::sleep_for(13s);
-    EXPECT_TRUE(Exists(product.install.Path())) << "no removal was scheduled";
+    EXPECT_EQ(product.ScheduledRemovals(), std::vector<std::string>{}) << "nothing scheduled";
 }
 
 TEST(SilentUninstall, SecondInstanceWhileOneRunsDoesNothing) {
@@ -154,6 +177,7 @@ TEST(SilentUninstall, SecondInstanceWhileOneRunsDoesNothing) {
     EXPECT_TRUE(second.AllTargetsLeft());
     EXPECT_TRUE(second.AllKeysLeft());
     EXPECT_EQ(second.install.ListNames().size(), 3u);
+    EXPECT_EQ(second.ScheduledRemovals(), std::vector<std::string>{}) << "nothing scheduled";
 }
 
 } // namespace

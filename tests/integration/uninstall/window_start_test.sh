@@ -13,8 +13,9 @@ trap 'rm -rf "$box"' EXIT
 mkdir -p "$box/home" "$box/machine" "$box/install"
 cp "$program" "$box/install/"
 cd "$box" || exit 1
-# In a sanitizer build: what GTK and D-Bus keep until exit is not the program's leak.
-export LSAN_OPTIONS="suppressions=$here/toolkit-leaks.supp:print_suppressions=0"
+# In a sanitizer build: what Fontconfig caches until exit is not the program's leak. No
+# accessibility bridge (as in the window tests): its session-bus connection lives until exit.
+export LSAN_OPTIONS="suppressions=$here/toolkit-leaks.supp:print_suppressions=0" NO_AT_BRIDGE=1
 cat >"$box/drive.sh" <<'DRIVE'
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!

@@ -1,6 +1,7 @@
 #include "support/system/sandbox.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -37,6 +38,16 @@ void WriteTextFile(const std::wstring& path, const std::string& content) {
     const std::filesystem::path file = ToFsPath(path);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
+}
+
+double TimeFactor() {
+    const char* text = std::getenv("PELLAMOR_TEST_TIME_FACTOR");
+    if (text == nullptr) {
+        return 1.0;
+    }
+    char* end = nullptr;
+    const double factor = std::strtod(text, &end);
+    return end != text && *end == '\0' && factor > 0 ? factor : 1.0;
 }
 
 bool Exists(const std::wstring& path) {

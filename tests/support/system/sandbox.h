@@ -95,7 +95,16 @@ std::wstring ProgramExtension();
 /// A command line that writes a file named name (a bare name) into its current folder.
 std::wstring WriteFileCommand(const std::wstring& name);
 
-/// Waits up to seconds for condition to hold; returns its last answer.
+/// Sets an environment variable of this process, and so of the programs it starts.
+void SetEnvironment(const char* name, const std::wstring& value);
+
+/// What stretches every time-out of WaitFor: $PELLAMOR_TEST_TIME_FACTOR when it is a positive
+/// number (a slow machine or a sanitizer build), else 1.
+double TimeFactor();
+
+/// Waits up to seconds (times TimeFactor) for condition to hold; returns its last answer. No
+/// default: a one-argument call must keep reaching the window tests' WaitFor, which handles
+/// events while it waits.
 template <typename Condition>
 bool WaitFor(Condition condition, int seconds);
 
@@ -106,7 +115,9 @@ bool WaitFor(Condition condition, int seconds);
 
 template <typename Condition>
 bool testing_support::WaitFor(Condition condition, int seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(seconds * TimeFactor()));
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return condition();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "flow/context.h"
 #include "flow/uninstall_steps.h"
 #include "support/flow/installation.h"
@@ -61,6 +63,50 @@ TEST(RemovalStep, RefusesValuesThatLeaveTheirBaseOrNameIt) {
             << "nested relative path for " << ToUtf8(key);
     }
     EXPECT_NO_THROW(CheckRemovalTargets(*ContextWith(product, L"SystemName", L"Pellamor.v2")));
+}
+
+TEST(RemovalStep, RefusesEveryKnownFolderAsItsOwnFolder) {
+    struct Case {
+        const char* name;
+        SystemDirectory id;
+    };
+    const Case cases[] = {
+        {"program files", SystemDirectory::ProgramFiles},
+        {"per-user program files", SystemDirectory::UserProgramFiles},
+        {"local application data", SystemDirectory::LocalAppData},
+        {"roaming application data", SystemDirectory::RoamingAppData},
+        {"machine-wide data", SystemDirectory::ProgramData},
+        {"desktop", SystemDirectory::Desktop},
+        {"start menu programs", SystemDirectory::Programs},
+        {"start-up", SystemDirectory::Startup},
+        {"temporary folder", SystemDirectory::Temp},
+    };
+    static_assert(std::size(cases) == static_cast<std::size_t>(SystemDirectory::Temp) + 1,
+                  "one row per known folder");
+    Installation product;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Directory folder = product.System(c.id);
+        if (folder.Empty()) {
+            // The stand-ins give every folder; a real system may lack one.
+            EXPECT_FALSE(IsolatedFromSystem()) << "no folder";
+            continue;
+        }
+        // An uninstaller copied straight into the known folder.
+        const std::wstring own = folder.Join(L"PellamorUninstaller" + ProgramExtension()).Path();
+        auto options = std::make_shared<ConfigDictionary>(
+            ConfigDictionary{{L"0", own}, {L"SystemName", product.systemName}});
+        const Context context(std::make_shared<ConfigLibrary>(
+                                  std::vector<std::shared_ptr<Config>>{options, builtInConfig}),
+                              product.displayName);
+        try {
+            CheckRemovalTargets(context);
+            ADD_FAILURE() << "accepted " << ToUtf8(folder.Path());
+        } catch (const RemovalRefused& refused) {
+            EXPECT_NE(std::string(refused.what()).find("nothing was removed"), std::string::npos)
+                << refused.what();
+        }
+    }
 }
 
 TEST(RemovalStep, RefusedRunRemovesNothing) {
@@ -129,6 +175,27 @@ TEST(RemovalStep, FirstFailureStopsEverythingAfterIt) {
 
     AutostartRemovalStep(product.context, {});
     EXPECT_TRUE(product.AutostartValueExists()) << "not marked: the value stays";
+}
+
+TEST(RemovalStep, SubfolderThatCannotBeRemovedStopsTheStep) {
+    Installation product;
+    product.Seed();
+    const Directory subfolder = product.install.Join(L"drivers");
+    LockedFile locked(subfolder.Join(L"db.bin").Path());
+    if (!locked.Ready()) {
+        GTEST_SKIP() << "no way to keep a file from being removed here";
+    }
+    try {
+        RemovalStep(product.context, {});
+        ADD_FAILURE() << "the step must fail";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Path().rfind(subfolder.Path(), 0), 0u) << ToUtf8(error.Path());
+    }
+    // Nothing after the installation folder was touched.
+    EXPECT_TRUE(product.AllTargetsLeft());
+    EXPECT_TRUE(Exists(product.Shortcut(product.System(SystemDirectory::Desktop)).Path()));
+    EXPECT_TRUE(product.AllKeysLeft());
+    EXPECT_FALSE(product.context->IsUninstalled());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/system/sandbox.h"
 #include "system/directory.h"
 #include "system/process.h"
@@ -184,7 +186,17 @@ TEST(FolderRemoval, RemovesTheFolderAfterTheDelay) {
     WriteTextFile(Directory(folder).Join(L"sub/file.txt").Path(), "f");
     WriteTextFile(sandbox.Path(L"app & co sibling/keep.txt"), "k");
 
+    // The tests' record of what was started: only a started removal is noted.
+    const std::wstring log = sandbox.Path(L"removals.log");
+    SetEnvironment("PELLAMOR_TEST_REMOVAL_LOG", log);
+    EXPECT_FALSE(ScheduleFolderRemoval(sandbox.Path(L"100%"), 1));
     ASSERT_TRUE(ScheduleFolderRemoval(folder + Directory::Separator(), 1));
+    SetEnvironment("PELLAMOR_TEST_REMOVAL_LOG", L"");
+    const std::string record = ReadTextFile(log);
+    EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 1) << record;
+    EXPECT_NE(record.find(ToUtf8(folder)), std::string::npos) << record;
+    EXPECT_NE(record.find("\t" + ToUtf8(sandbox.Root()) + "\n"), std::string::npos) << record;
+
     EXPECT_TRUE(Exists(folder)) << "not before the delay";
     EXPECT_TRUE(WaitFor([&] { return !Exists(folder); }, 30));
     EXPECT_TRUE(Exists(sandbox.Path(L"app & co sibling/keep.txt")));

@@ -23,6 +23,10 @@ void Set(const char* name, const std::string& value) {
 
 } // namespace
 
+void SetEnvironment(const char* name, const std::wstring& value) {
+    Set(name, ToUtf8(value));
+}
+
 Sandbox::Sandbox() {
     std::string folder = (std::filesystem::temp_directory_path() / "pellamor-test-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) {

@@ -11,6 +11,10 @@
 
 namespace testing_support {
 
+void SetEnvironment(const char* name, const std::wstring& value) {
+    SetEnvironmentVariableW(FromUtf8(name).c_str(), value.c_str());
+}
+
 Sandbox::Sandbox() {
     wchar_t temp[MAX_PATH + 1] = {};
     const DWORD length = GetTempPathW(MAX_PATH + 1, temp);

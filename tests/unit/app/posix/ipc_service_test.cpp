@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,7 @@ TEST_F(IpcServiceTest, FolderThatIsNotPrivateIsNotUsed) {
     struct Case {
         const char* name;
         void (*prepare)(const std::string& folder, const std::string& root);
+        bool asRoot = false; // only root can hand a folder to another user
     };
     const Case cases[] = {
         {"readable by others",
@@ -112,9 +114,20 @@ TEST_F(IpcServiceTest, FolderThatIsNotPrivateIsNotUsed) {
          [](const std::string& folder, const std::string&) {
              WriteTextFile(std::wstring(folder.begin(), folder.end()), "x");
          }},
+        {"private, but another user's",
+         [](const std::string& folder, const std::string&) {
+             std::filesystem::create_directory(folder);
+             chmod(folder.c_str(), 0700);
+             ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.asRoot && geteuid() != 0) {
+            std::cout << "skipped \"" << c.name << "\": needs root to chown the folder\n";
+            continue;
+        }
         const std::string folder = root + "/run/pellamor";
         std::filesystem::remove_all(folder);
         c.prepare(folder, root);
