@@ -57,7 +57,7 @@ bool IsUserAdmin();
 inline constexpr char startRecordVariable[] = "PELLAMOR_TEST_REMOVAL_LOG";
 /// Appends "command<TAB>working folder" as one UTF-8 line to the file named by
 /// startRecordVariable, when it is set. Failures are ignored: the record never changes
-/// what is run.
+/// what is run. Only builds with tests (PELLAMOR_TEST_SEAMS) write it; released ones do nothing.
 void RecordStart(const std::wstring& command, const std::wstring& workingFolder);
 
 } // namespace backend

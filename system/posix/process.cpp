@@ -294,6 +294,11 @@ bool StartFolderRemoval(const std::wstring& folder, const std::wstring& workingF
 }
 
 void RecordStart(const std::wstring& command, const std::wstring& workingFolder) {
+#ifndef PELLAMOR_TEST_SEAMS
+    (void)command;
+    (void)workingFolder;
+    return;
+#else
     const char* file = std::getenv(startRecordVariable);
     if (file == nullptr || *file == '\0') {
         return;
@@ -304,6 +309,7 @@ void RecordStart(const std::wstring& command, const std::wstring& workingFolder)
     }
     const std::string line = ToUtf8(command) + "\t" + ToUtf8(workingFolder) + "\n";
     [[maybe_unused]] const ssize_t written = write(out.Get(), line.data(), line.size());
+#endif
 }
 
 bool IsUserAdmin() {

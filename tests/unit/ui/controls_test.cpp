@@ -171,12 +171,13 @@ TEST_F(ControlsTest, ClicksOfSimpleAndDoubleClicks) {
     sizer->Add(button, 0, wxLEFT, 40);
     CountClicks(button);
     Show();
-    simulator.MouseMove(Centre(button));
-    Pump();
-    simulator.MouseClick();
+    user::Click(button);
     EXPECT_TRUE(WaitFor([this] { return clicks == 1; }));
     clicks = 0;
-    // First release, the double-click message, second release.
+    // First release, the double-click message, second release. The pointer is on the button
+    // already, and the button shows it; the double click comes apart from the single one.
+    Pump(std::chrono::milliseconds(700));
+    ASSERT_TRUE(WaitFor([button] { return button->GetState() == ButtonState::Hover; }));
     simulator.MouseDblClick();
     EXPECT_TRUE(WaitFor([this] { return clicks == 3; }));
     Pump(std::chrono::milliseconds(300));
