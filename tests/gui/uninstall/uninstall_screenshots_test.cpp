@@ -155,17 +155,20 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     Pump(std::chrono::milliseconds(1000));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("progress", language)));
     {
-        // The bar is filled to the shown 75 %: along its middle row, the last pixel unlike its
-        // empty end lies three quarters along.
+        // The bar is filled to the shown 75 %: the last column in which some pixel is unlike
+        // the bar's empty end in its row lies three quarters along. (Natively the bar is a thin
+        // line inside its control's area, on Windows a filled box.)
         const wxImage picture = CaptureWindow(run.window);
         ASSERT_TRUE(picture.IsOk());
         const wxRect bar = InPicture(run.window, flow.GetProcessScreen()->gauge);
-        const int y = bar.GetTop() + bar.GetHeight() / 2;
-        const wxColour empty = PixelAt(picture, wxPoint(bar.GetRight() - 2, y));
+        const int emptyEnd = bar.GetRight() - 2;
         int filledTo = bar.GetLeft();
-        for (int x = bar.GetLeft(); x < bar.GetRight() - 2; ++x) {
-            if (PixelAt(picture, wxPoint(x, y)) != empty) {
-                filledTo = x;
+        for (int x = bar.GetLeft(); x < emptyEnd; ++x) {
+            for (int y = bar.GetTop(); y <= bar.GetBottom(); ++y) {
+                if (PixelAt(picture, wxPoint(x, y)) != PixelAt(picture, wxPoint(emptyEnd, y))) {
+                    filledTo = x;
+                    break;
+                }
             }
         }
         EXPECT_NEAR(static_cast<double>(filledTo - bar.GetLeft() + 1) / bar.GetWidth(), 0.75, 0.03);
