@@ -57,7 +57,14 @@ bool IsUserAdmin();
 inline constexpr char startRecordVariable[] = "PELLAMOR_TEST_REMOVAL_LOG";
 /// Appends "command<TAB>working folder" as one UTF-8 line to the file named by
 /// startRecordVariable, when it is set. Failures are ignored: the record never changes
-/// what is run. Only builds with tests (PELLAMOR_TEST_SEAMS) write it; released ones do nothing.
-void RecordStart(const std::wstring& command, const std::wstring& workingFolder);
+/// what is run.
+void WriteStartRecord(const std::wstring& command, const std::wstring& workingFolder);
+/// WriteStartRecord in builds with tests (PELLAMOR_TEST_SEAMS); released programs write nothing.
+inline void RecordStart([[maybe_unused]] const std::wstring& command,
+                        [[maybe_unused]] const std::wstring& workingFolder) {
+#ifdef PELLAMOR_TEST_SEAMS
+    WriteStartRecord(command, workingFolder);
+#endif
+}
 
 } // namespace backend

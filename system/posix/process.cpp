@@ -293,12 +293,7 @@ bool StartFolderRemoval(const std::wstring& folder, const std::wstring& workingF
     return true;
 }
 
-void RecordStart(const std::wstring& command, const std::wstring& workingFolder) {
-#ifndef PELLAMOR_TEST_SEAMS
-    (void)command;
-    (void)workingFolder;
-    return;
-#else
+void WriteStartRecord(const std::wstring& command, const std::wstring& workingFolder) {
     const char* file = std::getenv(startRecordVariable);
     if (file == nullptr || *file == '\0') {
         return;
@@ -309,7 +304,6 @@ void RecordStart(const std::wstring& command, const std::wstring& workingFolder)
     }
     const std::string line = ToUtf8(command) + "\t" + ToUtf8(workingFolder) + "\n";
     [[maybe_unused]] const ssize_t written = write(out.Get(), line.data(), line.size());
-#endif
 }
 
 bool IsUserAdmin() {

@@ -112,12 +112,7 @@ bool StartFolderRemoval(const std::wstring& folder, const std::wstring& workingF
     return true;
 }
 
-void RecordStart(const std::wstring& command, const std::wstring& workingFolder) {
-#ifndef PELLAMOR_TEST_SEAMS
-    (void)command;
-    (void)workingFolder;
-    return;
-#else
+void WriteStartRecord(const std::wstring& command, const std::wstring& workingFolder) {
     wchar_t file[MAX_PATH + 1] = {};
     const std::wstring name(std::begin(startRecordVariable), std::end(startRecordVariable) - 1);
     const DWORD length = GetEnvironmentVariableW(name.c_str(), file, MAX_PATH + 1);
@@ -133,7 +128,6 @@ void RecordStart(const std::wstring& command, const std::wstring& workingFolder)
     const std::string line = ToUtf8(command) + "\t" + ToUtf8(workingFolder) + "\n";
     DWORD written = 0;
     WriteFile(out.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-#endif
 }
 
 bool IsUserAdmin() {
