@@ -60,14 +60,15 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* chec
             continue;
         }
         Pump(std::chrono::milliseconds(50));
-        // A check box shows a press by its mouse event (its value may be vetoed and stay).
-        int checkPresses = 0;
-        const auto countPress = [&checkPresses](wxMouseEvent& event) {
-            ++checkPresses;
+        // A check box shows a click by its event (its value may be vetoed and come back). A
+        // handler bound later runs first, and this one lets the others run.
+        int checkClicks = 0;
+        const auto countClick = [&checkClicks](wxCommandEvent& event) {
+            ++checkClicks;
             event.Skip();
         };
         if (check != nullptr) {
-            check->Bind(wxEVT_LEFT_DOWN, countPress);
+            check->Bind(wxEVT_CHECKBOX, countClick);
         }
         simulator.MouseDown();
         // The styled buttons show whether the press arrived, and only then is it a click.
@@ -79,8 +80,8 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* chec
         Pump(std::chrono::milliseconds(100));
         bool arrived = pressed;
         if (check != nullptr) {
-            arrived = WaitFor([&] { return checkPresses > 0; }, std::chrono::milliseconds(1000));
-            check->Unbind(wxEVT_LEFT_DOWN, countPress);
+            arrived = WaitFor([&] { return checkClicks > 0; }, std::chrono::milliseconds(1000));
+            check->Unbind(wxEVT_CHECKBOX, countClick);
         }
         if (arrived) {
             return;
@@ -105,6 +106,26 @@ void Click(wxWindow* window) {
 
 void ClickAt(const wxPoint& point) {
     ClickOn(point, nullptr, nullptr, 0);
+}
+
+void PressAt(const wxPoint& point, const std::function<bool()>& arrived) {
+    const int attempts = RunsUnderWine() ? 3 : 1;
+    wxUIActionSimulator simulator;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        simulator.MouseMove(point);
+        WaitFor([&] { return wxGetMousePosition() == point; });
+        Pump(std::chrono::milliseconds(50));
+        simulator.MouseDown();
+        if (WaitFor(arrived, std::chrono::milliseconds(1000))) {
+            return;
+        }
+        simulator.MouseUp();
+        Pump(std::chrono::milliseconds(700)); // no double click with the next press
+        LostOnTheWay("the press did not arrive", attempt);
+    }
+    if (attempts > 1) {
+        ADD_FAILURE() << "user::PressAt: no press arrived in " << attempts << " attempts";
+    }
 }
 
 void PressKey(int keyCode, int modifiers) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class wxPoint;
 class wxWindow;
 
@@ -15,6 +17,11 @@ void Click(wxWindow* window);
 
 /// Moves the pointer to point (screen coordinates) and clicks the left button there.
 void ClickAt(const wxPoint& point);
+
+/// Moves the pointer to point (screen coordinates) and presses the left button there, leaving
+/// it down, until arrived() holds: natively once (a press that does not arrive fails the
+/// test); under Wine up to three times, each retry printed as for Click.
+void PressAt(const wxPoint& point, const std::function<bool()>& arrived);
 
 /// Presses one key (a wxKeyCode or a character) with modifiers (wxMOD_*).
 void PressKey(int keyCode, int modifiers = 0);

@@ -164,10 +164,7 @@ TEST_F(WindowTest, DraggingTheHeaderMovesTheWindowByThePointersMovement) {
         const wxPoint start =
             c.grip != nullptr ? Centre(c.grip) : header->ClientToScreen(wxPoint(600, 40));
         const wxPoint before = window->GetPosition();
-        simulator.MouseMove(start);
-        Pump();
-        simulator.MouseDown();
-        Pump();
+        user::PressAt(start, [this] { return header->HasCapture(); });
         simulator.MouseMove(start + wxSize(30, 20));
         Pump();
         simulator.MouseMove(start + wxSize(37, 45));
