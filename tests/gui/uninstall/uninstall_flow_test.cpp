@@ -378,53 +378,65 @@ int SendLogOff(wxWindow* window) {
 }
 
 TEST(UninstallFlow, LogOffDuringTheRemovalStopsBetweenEntriesAndARerunCompletes) {
-    UninstallWindow run({}, Gate::InsideRemoval);
-    UninstallerManager& flow = run.Manager();
-    user::Click(flow.GetConfirmationScreen()->uninstallButton);
-    ASSERT_TRUE(WaitFor([&] { return run.client.holding.load(); }));
+    struct Case {
+        const char* name;
+        Gate gate;
+    };
+    for (const Case& c : {Case{"held before the removal", Gate::BeforeRemoval},
+                          Case{"held inside the removal", Gate::InsideRemoval}}) {
+        SCOPED_TRACE(c.name);
+        UninstallWindow run({}, c.gate);
+        UninstallerManager& flow = run.Manager();
+        user::Click(flow.GetConfirmationScreen()->uninstallButton);
+        ASSERT_TRUE(WaitFor([&] { return run.client.holding.load(); }));
 
-    bool sessionEnded = false;
-    bool stopped = false;
-    if (RunsUnderWine()) {
-        // The real messages. The toolkit answers the query with the window's close, which is
-        // refused while the removal runs; on the end of the session its own handler destroys
-        // the windows, runs the program's exit handler and exits the process. Here the test's
-        // application does the same without the exit.
-        const auto onEnd = [&](wxCloseEvent& event) {
-            sessionEnded = true;
-            EXPECT_FALSE(event.CanVeto());
+        bool sessionEnded = false;
+        bool stopped = false;
+        if (RunsUnderWine()) {
+            // The real messages. The toolkit answers the query with the window's close, which
+            // is refused while the removal runs; on the end of the session its own handler
+            // destroys the windows, runs the program's exit handler and exits the process.
+            // Here the test's application does the same without the exit.
+            const auto onEnd = [&](wxCloseEvent& event) {
+                sessionEnded = true;
+                EXPECT_FALSE(event.CanVeto());
+                run.window->Close(true);
+                stopped = EndRun(run.client);
+            };
+            wxTheApp->Bind(wxEVT_END_SESSION, onEnd);
+            EXPECT_EQ(SendLogOff(run.window), 0) << "query refused, end of session delivered";
+            wxTheApp->Unbind(wxEVT_END_SESSION, onEnd);
+        } else {
+            // The query is a close that may be refused, the end of the session one that may
+            // not.
+            EXPECT_FALSE(run.window->Close(false));
+            EXPECT_FALSE(run.Closed());
             run.window->Close(true);
-            stopped = EndRun(run.client);
-        };
-        wxTheApp->Bind(wxEVT_END_SESSION, onEnd);
-        EXPECT_EQ(SendLogOff(run.window), 0) << "query refused, end of session delivered";
-        wxTheApp->Unbind(wxEVT_END_SESSION, onEnd);
-    } else {
-        // The query is a close that may be refused, the end of the session one that may not.
-        EXPECT_FALSE(run.window->Close(false));
-        EXPECT_FALSE(run.Closed());
-        run.window->Close(true);
-        sessionEnded = true;
-        stopped = EndRun(run.client); // what the exit handler does next
-    }
-    ASSERT_TRUE(sessionEnded);
-    EXPECT_TRUE(stopped) << "the worker ended within the limit";
-    EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
-    EXPECT_FALSE(run.client.holding);
-    EXPECT_EQ(run.client.runs, 1);
-    // Stopped between two entries: not marked, so nothing was scheduled, and whatever the
-    // next start needs is still there.
-    EXPECT_FALSE(run.client.GetContext()->IsUninstalled());
-    const Inventory stoppedAt = Take(run.product);
-    EXPECT_TRUE(stoppedAt.uninstaller && stoppedAt.productKey && stoppedAt.uninstallKey &&
-                stoppedAt.autostart && stoppedAt.desktop);
+            sessionEnded = true;
+            stopped = EndRun(run.client); // what the exit handler does next
+        }
+        ASSERT_TRUE(sessionEnded);
+        EXPECT_TRUE(stopped) << "the worker ended within the limit";
+        EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
+        EXPECT_FALSE(run.client.holding);
+        EXPECT_EQ(run.client.runs, 1);
+        // Stopped between two entries: not marked, so nothing was scheduled, and whatever the
+        // next start needs is still there.
+        EXPECT_FALSE(run.client.GetContext()->IsUninstalled());
+        const Inventory stoppedAt = Take(run.product);
+        EXPECT_TRUE(stoppedAt.uninstaller && stoppedAt.productKey && stoppedAt.uninstallKey &&
+                    stoppedAt.autostart && stoppedAt.desktop);
+        if (c.gate == Gate::BeforeRemoval) {
+            ExpectAllThere(run.product);
+        }
 
-    EXPECT_TRUE(run.Rerun());
-    const Inventory after = Take(run.product);
-    EXPECT_FALSE(after.productExe || after.subfolder || after.localData || after.roamingData ||
-                 after.temp || after.desktop || after.startup || after.startMenu ||
-                 after.startMenuFolder || after.productKey || after.uninstallKey ||
-                 after.autostart);
+        EXPECT_TRUE(run.Rerun());
+        const Inventory after = Take(run.product);
+        EXPECT_FALSE(after.productExe || after.subfolder || after.localData || after.roamingData ||
+                     after.temp || after.desktop || after.startup || after.startMenu ||
+                     after.startMenuFolder || after.productKey || after.uninstallKey ||
+                     after.autostart);
+    }
 }
 
 TEST(UninstallFlow, EscapeOnTheConfirmationCancels) {
