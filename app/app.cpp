@@ -136,9 +136,20 @@ bool App::OnInit() {
     return true;
 }
 
+bool EndRun(IClient& client, std::chrono::milliseconds limit) {
+    // A run still going after the limit is left alone: it is neither finished nor scheduled.
+    if (!client.StopWork(limit)) {
+        return false;
+    }
+    client.Finish();
+    return true;
+}
+
+// Also the end of a session: the toolkit destroys the windows, calls this and exits the process
+// (on Windows from its handler of WM_ENDSESSION), so the worker is stopped here.
 int App::OnExit() {
     StopSingleInstance();
-    GetClient().Finish();
+    EndRun(GetClient());
     return 0;
 }
 

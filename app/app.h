@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,13 @@ MainWindow* OpenWindow(IClient& client, const ProductTexts& texts,
                        const ScreenManagerFactories& managers,
                        std::shared_ptr<TranslateManager>& translateManager,
                        std::shared_ptr<ScreenManager>& screenManager);
+
+/// What the program does last, however it ends (the window closed, the session ending): asks a
+/// running task list to stop at its next point between two entries and waits for it at most
+/// limit, then lets client finish (the delayed removal of its folder after a complete run). An
+/// ending session gives the program a few seconds, and the process must not exit while the
+/// worker removes an entry. False, and client not finished, when a task list still runs.
+bool EndRun(IClient& client, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 /// The process exit code to use instead of the toolkit's when a run failed, or 0.
 int FailureExitCode();

@@ -77,9 +77,36 @@ bool Client::Initialize(const std::vector<std::wstring>& arguments,
 
 ProcessFunction Client::GetProcess() {
     return [this](const ProgressCallback& progress) {
+        {
+            std::lock_guard<std::mutex> lock(runMutex);
+            ++runningLists;
+        }
+        struct Ended {
+            Client& client;
+            ~Ended() {
+                {
+                    std::lock_guard<std::mutex> lock(client.runMutex);
+                    --client.runningLists;
+                }
+                client.runEnded.notify_all();
+            }
+        } ended{*this};
+        // Counted first, then checked: a stop requested before this run was counted is seen
+        // here, one requested later waits for the run.
+        if (context->StopRequested()) {
+            throw RunStopped();
+        }
         ComApartment apartment;
         tasks.Run(context, progress);
     };
+}
+
+bool Client::StopWork(std::chrono::milliseconds limit) {
+    if (context) {
+        context->RequestStop();
+    }
+    std::unique_lock<std::mutex> lock(runMutex);
+    return runEnded.wait_for(lock, limit, [this] { return runningLists == 0; });
 }
 
 LanguageSelection Client::GetLanguage() {

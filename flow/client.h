@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,9 @@ public:
     virtual bool Prepare() = 0;
     /// Product-specific final action at exit.
     virtual void Complete() = 0;
+    /// Asks a running task list to stop at its next checkpoint and waits for it to end, at most
+    /// limit. True when no task list runs any more.
+    virtual bool StopWork(std::chrono::milliseconds limit) = 0;
 };
 
 /// Everything of a client except Prepare and Complete.
@@ -67,6 +73,7 @@ public:
     std::shared_ptr<OfferList> GetOffers() override { return offers; }
     bool NeedsElevation() const override { return !noAdmin && !isAdmin; }
     void SetLanguage(const std::wstring& code) override;
+    bool StopWork(std::chrono::milliseconds limit) override;
 
     /// The run's context, empty before Initialize.
     std::shared_ptr<Context> GetContext() const { return context; }
@@ -112,6 +119,11 @@ private:
     std::function<std::wstring()> ownPathSource;
     /// How Finish starts the elevated restart.
     RestartStarter restartStarter;
+    /// Task lists running now (the process function's calls that have not returned), guarded
+    /// by runMutex; runEnded is notified when one returns.
+    int runningLists = 0;
+    std::mutex runMutex;
+    std::condition_variable runEnded;
 };
 
 /// The parameters of an elevated restart: the relaunch entries, then (after one blank, when

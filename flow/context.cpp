@@ -2,6 +2,17 @@
 
 #include <utility>
 
+RunStopped::RunStopped() : std::runtime_error("stopped between two entries") {}
+
+void Context::Checkpoint() const {
+    if (checkpointHook) {
+        checkpointHook();
+    }
+    if (stopRequested) {
+        throw RunStopped();
+    }
+}
+
 Context::Context(std::shared_ptr<Config> configuration, std::wstring productDisplayName)
     : config(std::move(configuration)), displayName(std::move(productDisplayName)) {
     systemName = config->Get(L"SystemName");

@@ -1,10 +1,20 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "config/config.h"
 #include "system/file_system.h"
+
+/// A run that was asked to stop ended at a point between two entries of its work: what was
+/// removed is gone, nothing after it was touched and the run is not marked uninstalled.
+class RunStopped : public std::runtime_error {
+public:
+    RunStopped();
+};
 
 /// What every step of a run shares: the configuration, the product's folders, its names and
 /// the mark that the removal has run to its end.
@@ -28,6 +38,17 @@ public:
     /// Sets the uninstalled mark; the removal step's last action.
     void MarkUninstalled() { uninstalled = true; }
 
+    /// Asks the run to stop at its next checkpoint. Safe from any thread.
+    void RequestStop() { stopRequested = true; }
+    /// Whether RequestStop was called.
+    bool StopRequested() const { return stopRequested; }
+    /// A point between two entries of the work, where stopping leaves nothing half done: calls
+    /// the checkpoint hook, then throws RunStopped when a stop was requested.
+    void Checkpoint() const;
+    /// Replaces the hook Checkpoint calls (none by default). For tests, which hold the work
+    /// inside a step.
+    void SetCheckpointHook(std::function<void()> hook) { checkpointHook = std::move(hook); }
+
     /// The program's own executable (positional option "0").
     std::wstring GetOwnPath() const;
     /// The folder of the own executable, ending in a separator.
@@ -50,4 +71,6 @@ private:
     std::wstring displayName;
     bool x64 = false;
     bool uninstalled = false;
+    std::atomic<bool> stopRequested{false};
+    std::function<void()> checkpointHook;
 };

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "flow/context.h"
+
 namespace {
 
 void RunJob(const ProgressJob& job) {
@@ -15,6 +17,9 @@ void RunJob(const ProgressJob& job) {
     }
     try {
         job.process(report);
+    } catch (const RunStopped&) {
+        // Only the end of the program stops a run; nobody waits for its outcome.
+        return;
     } catch (const ProcessException& failure) {
         if (job.failure) {
             dispatcher->Post([action = job.failure, failure] { action(failure); });

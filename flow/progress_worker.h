@@ -38,5 +38,6 @@ struct ProgressJob {
 };
 
 /// Starts a detached thread that waits job.delay, runs job.process and posts its progress,
-/// then done, failure or error, to job.dispatcher. Returns at once.
+/// then done, failure or error, to job.dispatcher. A process that ends with RunStopped (the
+/// program is ending) posts nothing after its progress. Returns at once.
 void StartWorker(ProgressJob job);

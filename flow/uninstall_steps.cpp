@@ -83,6 +83,7 @@ void EmptyInstallFolder(const Context& context) {
     const std::wstring ownPath = context.GetOwnPath();
     const Directory folder = context.GetOwnDirectory();
     for (const std::wstring& name : WithoutTrailingSeparator(folder).ListNames()) {
+        context.Checkpoint();
         const Directory entry = folder.Join(name);
         switch (entry.GetType()) {
         case EntryType::Missing:
@@ -118,6 +119,9 @@ void CheckRemovalTargets(const Context& context) {
 RemovalRefused::RemovalRefused(const std::wstring& message) : std::runtime_error(ToUtf8(message)) {}
 
 void RemovalStep(const std::shared_ptr<Context>& context, const ProgressCallback&) {
+    // Stops happen only between two removals, never inside one, and always before the run is
+    // marked uninstalled: a stopped run schedules nothing and the next run removes the rest.
+    context->Checkpoint();
     CheckRemovalTargets(*context);
     EmptyInstallFolder(*context);
 
@@ -127,14 +131,17 @@ void RemovalStep(const std::shared_ptr<Context>& context, const ProgressCallback
 
     const Directory local = fileSystem->GetSystemDirectory(SystemDirectory::LocalAppData);
     const Directory roaming = fileSystem->GetSystemDirectory(SystemDirectory::RoamingAppData);
+    context->Checkpoint();
     if (Known(local)) {
         Below(context->GetLocalDataDirectory(), local).RemoveTreeQuietly();
     }
+    context->Checkpoint();
     if (Known(roaming)) {
         Below(context->GetRoamingDataDirectory(), roaming).RemoveTreeQuietly();
     }
     // The temporary folder is LocalAppData's "Temp".
     const Directory temp = fileSystem->GetSystemDirectory(SystemDirectory::Temp);
+    context->Checkpoint();
     if (Known(local)) {
         Below(fileSystem->GetProductDirectory(ProductDirectory::Temp), temp).RemoveTreeQuietly();
     }
@@ -143,14 +150,17 @@ void RemovalStep(const std::shared_ptr<Context>& context, const ProgressCallback
     const Directory startup = fileSystem->GetSystemDirectory(SystemDirectory::Startup);
     const Directory startMenu = fileSystem->GetProductDirectory(ProductDirectory::StartMenu);
     for (const Directory& base : {desktop, startup, startMenu}) {
+        context->Checkpoint();
         if (Known(base)) {
             Below(base.Join(shortcut), base).RemoveFile();
         }
     }
+    context->Checkpoint();
     if (Known(startMenu)) {
         Below(startMenu.Join(systemName), startMenu).RemoveTreeQuietly();
     }
 
+    context->Checkpoint();
     const auto config = context->GetConfig();
     const std::wstring report =
         ProductKey(systemName, RegistryFolder(*config), context->IsX64()).ReadString(L"report");

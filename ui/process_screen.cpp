@@ -95,6 +95,10 @@ void ProcessScreen::SetProgress(float fraction) {
 }
 
 void ProcessScreen::StartWorker() {
+    if (started) {
+        return;
+    }
+    started = true;
     ProgressJob job;
     job.process = process;
     // Every delivery runs on the GUI thread and reaches the screen only while it exists; the

@@ -21,7 +21,8 @@ public:
     ProcessScreen(ScreenManager* manager, ProcessFunction processFunction);
     ~ProcessScreen() override;
 
-    /// Starts the worker; returns at once. Once per screen.
+    /// Starts the worker; returns at once. Only the first call of a screen starts one: a key
+    /// held down on the button that led here must not run the task list again.
     void StartWorker();
     /// Shows a finished fraction: clamped to 0..1, as a whole percentage on the label and the
     /// gauge.
@@ -42,6 +43,7 @@ public:
 
 private:
     ProcessFunction process;
+    bool started = false;
     /// This screen while it exists; what the worker's deliveries reach through.
     std::shared_ptr<ProcessScreen*> self;
 };

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include <wx/choice.h>
+#include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
 #include <wx/process.h>
 #include <wx/stattext.h>
+#include <wx/stdpaths.h>
+#include <wx/uiaction.h>
 
 #include "system/process.h"
 #include "ui/end_screen.h"
@@ -306,6 +310,133 @@ TEST(UninstallFlow, WholeUninstallWithTheKeyboard) {
     EXPECT_TRUE(run.client.GetContext()->IsUninstalled());
     user::PressKey(WXK_RETURN);
     EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
+}
+
+TEST(UninstallFlow, HeldEnterOnUninstallRunsTheTaskListOnce) {
+    UninstallWindow run({}, Gate::InsideRemoval);
+    UninstallerManager& flow = run.Manager();
+    int ends = 0;
+    flow.GetProcessScreen()->primaryAction = [&, shown = flow.GetProcessScreen()->primaryAction] {
+        ++ends;
+        shown();
+    };
+    run.window->Raise();
+    ASSERT_TRUE(
+        WaitFor([&] { return user::HasFocus(flow.GetConfirmationScreen()->uninstallButton); }));
+
+    DialogAnswers none;
+    // A held key: key-downs without a key-up (the simulator does not repeat by itself).
+    wxUIActionSimulator keyboard;
+    keyboard.KeyDown(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return run.client.holding.load(); }));
+    for (int i = 0; i < 5; ++i) {
+        keyboard.KeyDown(WXK_RETURN);
+        Pump(std::chrono::milliseconds(50));
+    }
+    keyboard.KeyUp(WXK_RETURN);
+    Pump(std::chrono::milliseconds(200));
+    EXPECT_TRUE(run.Showing(flow.GetProcessScreen()));
+
+    run.client.released = true;
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
+    Pump(std::chrono::milliseconds(300));
+    EXPECT_EQ(run.client.runs, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(none.shown.empty()) << "no error";
+    EXPECT_TRUE(run.client.GetContext()->IsUninstalled());
+    EXPECT_FALSE(run.Closed());
+}
+
+// Sends window the messages of a log-off from another process (a small helper program): the
+// query, then the end of the session. The helper's exit code: 0 when the query was refused and
+// the end was delivered, 1 when the query was accepted, higher when a message could not be
+// sent; -1 when the helper did not run.
+int SendLogOff(wxWindow* window) {
+    const wxString helper =
+        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPathWithSep() + "end_session.exe";
+    const wxString command = wxString::Format(
+        "\"%s\" %llx", helper,
+        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window->GetHandle())));
+    auto* process = new wxProcess;
+    int status = -1;
+    bool ended = false;
+    process->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
+        status = event.GetExitCode();
+        ended = true;
+    });
+    if (wxExecute(command, wxEXEC_ASYNC, process) == 0) {
+        delete process;
+        return -1;
+    }
+    // The helper waits for the answers, which this thread gives while it handles events.
+    if (!WaitFor([&] { return ended; }, std::chrono::milliseconds(30000))) {
+        process->Detach(); // deleted by the toolkit when the helper ends
+        return -1;
+    }
+    delete process;
+    return status;
+}
+
+TEST(UninstallFlow, LogOffDuringTheRemovalStopsBetweenEntriesAndARerunCompletes) {
+    struct Case {
+        const char* name;
+        Gate gate;
+    };
+    for (const Case& c : {Case{"held before the removal", Gate::BeforeRemoval},
+                          Case{"held inside the removal", Gate::InsideRemoval}}) {
+        SCOPED_TRACE(c.name);
+        UninstallWindow run({}, c.gate);
+        UninstallerManager& flow = run.Manager();
+        user::Click(flow.GetConfirmationScreen()->uninstallButton);
+        ASSERT_TRUE(WaitFor([&] { return run.client.holding.load(); }));
+
+        bool sessionEnded = false;
+        bool stopped = false;
+        if (RunsUnderWine()) {
+            // The real messages. The toolkit answers the query with the window's close, which
+            // is refused while the removal runs; on the end of the session its own handler
+            // destroys the windows, runs the program's exit handler and exits the process.
+            // Here the test's application does the same without the exit.
+            const auto onEnd = [&](wxCloseEvent& event) {
+                sessionEnded = true;
+                EXPECT_FALSE(event.CanVeto());
+                run.window->Close(true);
+                stopped = EndRun(run.client);
+            };
+            wxTheApp->Bind(wxEVT_END_SESSION, onEnd);
+            EXPECT_EQ(SendLogOff(run.window), 0) << "query refused, end of session delivered";
+            wxTheApp->Unbind(wxEVT_END_SESSION, onEnd);
+        } else {
+            // The query is a close that may be refused, the end of the session one that may
+            // not.
+            EXPECT_FALSE(run.window->Close(false));
+            EXPECT_FALSE(run.Closed());
+            run.window->Close(true);
+            sessionEnded = true;
+            stopped = EndRun(run.client); // what the exit handler does next
+        }
+        ASSERT_TRUE(sessionEnded);
+        EXPECT_TRUE(stopped) << "the worker ended within the limit";
+        EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
+        EXPECT_FALSE(run.client.holding);
+        EXPECT_EQ(run.client.runs, 1);
+        // Stopped between two entries: not marked, so nothing was scheduled, and whatever the
+        // next start needs is still there.
+        EXPECT_FALSE(run.client.GetContext()->IsUninstalled());
+        const Inventory stoppedAt = Take(run.product);
+        EXPECT_TRUE(stoppedAt.uninstaller && stoppedAt.productKey && stoppedAt.uninstallKey &&
+                    stoppedAt.autostart && stoppedAt.desktop);
+        if (c.gate == Gate::BeforeRemoval) {
+            ExpectAllThere(run.product);
+        }
+
+        EXPECT_TRUE(run.Rerun());
+        const Inventory after = Take(run.product);
+        EXPECT_FALSE(after.productExe || after.subfolder || after.localData || after.roamingData ||
+                     after.temp || after.desktop || after.startup || after.startMenu ||
+                     after.startMenuFolder || after.productKey || after.uninstallKey ||
+                     after.autostart);
+    }
 }
 
 TEST(UninstallFlow, EscapeOnTheConfirmationCancels) {

@@ -25,8 +25,21 @@
 
 namespace testing_support {
 
-/// The uninstaller's client with the program's own path in a seeded installation; optionally a
-/// last step that holds the task list, after the removal, until the test lets it go.
+/// Where the test client holds its task list until the test lets it go.
+enum class Gate {
+    None,
+    /// A step of its own between the first step and the removal step.
+    BeforeRemoval,
+    /// Inside the removal step, at the point between its second and third removal (after the
+    /// installation folder's first entry).
+    InsideRemoval,
+    /// A last step after every removal step.
+    AfterRemoval,
+};
+
+/// The uninstaller's client with the program's own path in a seeded installation, a gate that
+/// holds the task list until the test lets it go or the program asks the run to stop (as an
+/// entry that is being removed ends by itself), and a count of its task-list runs.
 class TestUninstaller : public AppUninstaller {
 public:
     explicit TestUninstaller(std::wstring ownPath) {
@@ -35,18 +48,49 @@ public:
 
     bool Prepare() override {
         const bool prepared = AppUninstaller::Prepare();
-        if (gated) {
-            tasks.Add(PlainStep([this](const std::shared_ptr<Context>&) {
-                while (!released) {
-                    wxMilliSleep(10);
+        const auto hold = [this] {
+            holding = true;
+            while (!released && !context->StopRequested()) {
+                wxMilliSleep(10);
+            }
+            holding = false;
+        };
+        switch (gate) {
+        case Gate::None:
+            break;
+        case Gate::BeforeRemoval:
+            tasks.entries.insert(tasks.entries.begin() + 1,
+                                 PlainStep([hold](const std::shared_ptr<Context>&) { hold(); }));
+            tasks.weight = 1.0f / static_cast<float>(tasks.entries.size());
+            break;
+        case Gate::InsideRemoval:
+            // The removal's checkpoints: its start, then one before each entry.
+            context->SetCheckpointHook([hold, passed = 0]() mutable {
+                if (++passed == 3) {
+                    hold();
                 }
-            }));
+            });
+            break;
+        case Gate::AfterRemoval:
+            tasks.Add(PlainStep([hold](const std::shared_ptr<Context>&) { hold(); }));
+            break;
         }
         return prepared;
     }
 
-    bool gated = false;
+    ProcessFunction GetProcess() override {
+        return [this, process = AppUninstaller::GetProcess()](const ProgressCallback& progress) {
+            ++runs;
+            process(progress);
+        };
+    }
+
+    Gate gate = Gate::None;
     std::atomic<bool> released{false};
+    /// Whether the task list waits at the gate now.
+    std::atomic<bool> holding{false};
+    /// Task-list runs started.
+    std::atomic<int> runs{0};
 };
 
 /// Starts a program that sleeps under the product's executable name ("pellamor.exe") in folder
@@ -78,6 +122,10 @@ public:
     /// people); otherwise the unique test name, after which the shortcuts are named.
     explicit UninstallWindow(std::vector<std::wstring> extraArguments = {}, bool gated = false,
                              bool brandName = false)
+        : UninstallWindow(std::move(extraArguments), gated ? Gate::AfterRemoval : Gate::None,
+                          brandName) {}
+
+    UninstallWindow(std::vector<std::wstring> extraArguments, Gate gate, bool brandName = false)
         : client(InstallFolder().Join(L"PellamorUninstaller" + ProgramExtension()).Path()) {
         product.install = InstallFolder();
         // Under Wine the installation lies outside the sandbox (in the prefix's programs
@@ -90,9 +138,9 @@ public:
         wxMkdir(wxString(product.sandbox.Path(L"run")), 0700);
         wxSetEnv("XDG_RUNTIME_DIR", wxString(product.sandbox.Path(L"run")));
 
-        client.gated = gated;
-        std::vector<std::wstring> arguments{product.ownPath, L"/SystemName=" + product.systemName,
-                                            L"/AppData=OlvarenTest", L"/Registry=OlvarenReg"};
+        client.gate = gate;
+        arguments = {product.ownPath, L"/SystemName=" + product.systemName, L"/AppData=OlvarenTest",
+                     L"/Registry=OlvarenReg"};
         // Natively the per-user installation; Wine always runs elevated and has no per-user
         // programs folder, so there the machine-wide one.
         if (!RunsUnderWine()) {
@@ -133,6 +181,18 @@ public:
     UninstallWindow(const UninstallWindow&) = delete;
     UninstallWindow& operator=(const UninstallWindow&) = delete;
 
+    /// Runs the task list once more, as a new start of the program on the same installation
+    /// would (without its window, and without the delayed folder removal at its end). Whether
+    /// that run ended uninstalled.
+    bool Rerun() const {
+        TestUninstaller again(product.ownPath);
+        if (!again.Initialize(arguments, L"en", texts)) {
+            return false;
+        }
+        again.GetProcess()(ProgressCallback());
+        return again.GetContext()->IsUninstalled();
+    }
+
     UninstallerManager& Manager() const { return static_cast<UninstallerManager&>(*screens); }
     bool Closed() const { return !window; }
     /// Whether screen is the one shown.
@@ -142,6 +202,8 @@ public:
 
     Installation product;
     TestUninstaller client;
+    /// The command line the window's client was initialised with.
+    std::vector<std::wstring> arguments;
     ProductTexts texts;
     bool initialized = false;
     std::shared_ptr<TranslateManager> translations;

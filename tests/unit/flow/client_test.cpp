@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "config/command_line.h"
 #include "flow/client.h"
+#include "flow/context.h"
 #include "support/system/sandbox.h"
 #include "system/process.h"
 
@@ -217,6 +221,61 @@ TEST(AppUninstaller, IsAnUninstallClientWithThreeSteps) {
     EXPECT_EQ(client.GetSettings(), nullptr);
     EXPECT_EQ(client.GetOffers(), nullptr);
     EXPECT_FALSE(client.GetLaunchControl()->IsProductRunning());
+}
+
+// A client whose one step holds until the test lets it go or, when told so, until a stop is
+// requested (as a step that ends at its next checkpoint).
+class HoldingClient : public Client {
+public:
+    explicit HoldingClient(std::wstring ownPath) : Client(ClientKind::Uninstall, L"Test") {
+        SetOwnPathSource([ownPath] { return ownPath; });
+    }
+    bool Prepare() override {
+        tasks.Add(PlainStep([this](const std::shared_ptr<Context>& run) {
+            holding = true;
+            while (!released && !(endsOnStop && run->StopRequested())) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }));
+        return true;
+    }
+    void Complete() override {}
+
+    bool endsOnStop = false;
+    std::atomic<bool> holding{false};
+    std::atomic<bool> released{false};
+};
+
+TEST_F(ClientTest, StopWorkWaitsForTheRunningListAtMostTheLimit) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        bool endsOnStop;
+        bool stopped;
+    };
+    for (const Case& c : {Case{"the step ends on the stop", true, true},
+                          Case{"the step outlasts the limit", false, false}}) {
+        SCOPED_TRACE(c.name);
+        HoldingClient client(ownPath);
+        client.endsOnStop = c.endsOnStop;
+        ASSERT_TRUE(client.Initialize({L"x", L"/noadmin=1"}, L"en", texts));
+        std::thread run([&] { client.GetProcess()(ProgressCallback()); });
+        while (!client.holding) {
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(client.StopWork(300ms), c.stopped);
+        client.released = true;
+        run.join();
+        EXPECT_TRUE(client.StopWork(0ms)) << "nothing runs any more";
+    }
+}
+
+TEST_F(ClientTest, ListStartedAfterAStopDoesNotRun) {
+    HoldingClient client(ownPath);
+    ASSERT_TRUE(client.Initialize({L"x", L"/noadmin=1"}, L"en", texts));
+    EXPECT_TRUE(client.StopWork(std::chrono::milliseconds(0)));
+    EXPECT_THROW(client.GetProcess()(ProgressCallback()), RunStopped);
+    EXPECT_FALSE(client.holding);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "flow/context.h"
 #include "flow/progress_worker.h"
 #include "system/directory.h"
 
@@ -20,6 +21,24 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         queue.push_back(std::move(action));
         ready.notify_one();
+    }
+
+    // Runs every action posted so far on the calling thread; how many there were.
+    int Drain() {
+        int count = 0;
+        for (;;) {
+            std::function<void()> action;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (queue.empty()) {
+                    return count;
+                }
+                action = std::move(queue.front());
+                queue.pop_front();
+            }
+            action();
+            ++count;
+        }
     }
 
     // Runs posted actions on the calling thread until stop() holds; false on time-out.
@@ -126,6 +145,26 @@ TEST(ProgressWorker, OtherFailuresArriveAsOneLineNamingOperationPathAndError) {
     const std::string& line = recorder.events[0];
     EXPECT_EQ(line.rfind("error remove \"/install/locked.dll\" failed: ", 0), 0u) << line;
     EXPECT_NE(line.find("(system error 13)"), std::string::npos) << line;
+}
+
+TEST(ProgressWorker, StoppedRunPostsItsProgressAndNothingAfterIt) {
+    auto dispatcher = std::make_shared<QueueDispatcher>();
+    Recorder recorder;
+    // Held by the job alone: gone once the worker thread has ended.
+    auto alive = std::make_shared<int>(0);
+    const std::weak_ptr<int> worker = alive;
+    StartWorker(MakeJob(recorder, dispatcher, [alive](const ProgressCallback& progress) {
+        progress(0.5f);
+        throw RunStopped();
+    }));
+    alive.reset();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!worker.expired() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(worker.expired());
+    dispatcher->Drain();
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"progress 50"});
 }
 
 } // namespace

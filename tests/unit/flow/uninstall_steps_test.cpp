@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 
 #include "flow/context.h"
 #include "flow/uninstall_steps.h"
@@ -196,6 +197,44 @@ TEST(RemovalStep, SubfolderThatCannotBeRemovedStopsTheStep) {
     EXPECT_TRUE(Exists(product.Shortcut(product.System(SystemDirectory::Desktop)).Path()));
     EXPECT_TRUE(product.AllKeysLeft());
     EXPECT_FALSE(product.context->IsUninstalled());
+}
+
+TEST(RemovalStep, StopAtAnyCheckpointLeavesWhatTheNextRunNeeds) {
+    // Every checkpoint in turn, until one past the last: that run is not stopped.
+    int stops = 0;
+    for (int stopAt = 1;; ++stopAt) {
+        SCOPED_TRACE("stop at checkpoint " + std::to_string(stopAt));
+        Installation product;
+        product.Seed();
+        const auto context = product.context;
+        context->SetCheckpointHook([context, stopAt, passed = 0]() mutable {
+            if (++passed == stopAt) {
+                context->RequestStop();
+            }
+        });
+        try {
+            RemovalStep(context, {});
+        } catch (const RunStopped&) {
+            ++stops;
+            EXPECT_FALSE(context->IsUninstalled());
+            EXPECT_TRUE(Exists(product.ownPath));
+            EXPECT_TRUE(product.KeyExists(product.ProductSubkey()));
+            EXPECT_TRUE(product.KeyExists(product.UninstallSubkey()));
+            // The next start of the program: a new run on the same installation.
+            const auto next = std::make_shared<Context>(context->GetConfig(), product.displayName);
+            RemovalStep(next, {});
+            EXPECT_TRUE(next->IsUninstalled());
+            EXPECT_EQ(product.install.ListNames(),
+                      std::vector<std::wstring>{L"PellamorUninstaller" + ProgramExtension()});
+            EXPECT_FALSE(product.KeyExists(product.ProductSubkey()));
+            continue;
+        }
+        EXPECT_TRUE(context->IsUninstalled());
+        break;
+    }
+    // The start, each entry of the installation folder, the data and temporary folders, the
+    // shortcuts, the start-menu folder and the registry.
+    EXPECT_GE(stops, 10);
 }
 
 } // namespace
