@@ -207,9 +207,10 @@ TEST(RemovalStep, StopAtAnyCheckpointLeavesWhatTheNextRunNeeds) {
         Installation product;
         product.Seed();
         const auto context = product.context;
-        context->SetCheckpointHook([context, stopAt, passed = 0]() mutable {
+        // The context keeps the hook: a raw pointer, not a second owner (no cycle).
+        context->SetCheckpointHook([raw = context.get(), stopAt, passed = 0]() mutable {
             if (++passed == stopAt) {
-                context->RequestStop();
+                raw->RequestStop();
             }
         });
         try {
