@@ -75,9 +75,17 @@ wxColour PixelAt(const wxImage& picture, const wxPoint& point) {
 }
 
 // What a user sees of a screen with the brand panel: the panel's colour around its content,
-// the logo drawn, and the text drawn.
-void ExpectBrandAndText(const wxImage& picture, const wxWindow* window, wxPanel* brandPanel,
-                        const wxStaticText* text) {
+// the logo drawn, and the text drawn. The screen may still be painting when it is first read
+// (GTK draws a newly shown screen a few frames later): read until the text shows, at most 5 s.
+void ExpectBrandAndText(wxWindow* window, wxPanel* brandPanel, const wxStaticText* text) {
+    const wxColour paper = text->GetParent()->GetBackgroundColour();
+    wxImage picture;
+    WaitFor(
+        [&] {
+            picture = CaptureWindow(window);
+            return picture.IsOk() && ShareUnlike(picture, InPicture(window, text), paper) > 0.03;
+        },
+        std::chrono::milliseconds(5000));
     ASSERT_TRUE(picture.IsOk());
     const wxRect brand = InPicture(window, brandPanel);
     EXPECT_EQ(PixelAt(picture, brand.GetTopLeft() + wxPoint(4, 4)),
@@ -91,8 +99,7 @@ void ExpectBrandAndText(const wxImage& picture, const wxWindow* window, wxPanel*
     ASSERT_NE(logo, nullptr);
     EXPECT_GT(ShareUnlike(picture, InPicture(window, logo), brandPanel->GetBackgroundColour()), 0.5)
         << "the logo is drawn";
-    const double ink =
-        ShareUnlike(picture, InPicture(window, text), text->GetParent()->GetBackgroundColour());
+    const double ink = ShareUnlike(picture, InPicture(window, text), paper);
     EXPECT_GT(ink, 0.03) << "the text is drawn";
     EXPECT_LT(ink, 0.7) << "the text is drawn";
 }
@@ -110,8 +117,7 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     UninstallerManager& flow = run.Manager();
     ASSERT_EQ(run.translations->GetCurrent(), std::wstring(language.begin(), language.end()));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("confirmation", language)));
-    ExpectBrandAndText(CaptureWindow(run.window), run.window,
-                       flow.GetConfirmationScreen()->brandPanel,
+    ExpectBrandAndText(run.window, flow.GetConfirmationScreen()->brandPanel,
                        flow.GetConfirmationScreen()->message);
 
     // The question is a modal message box: photographed while it is up, then answered No as a
@@ -181,7 +187,7 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     run.client.released = true;
     ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("end", language)));
-    ExpectBrandAndText(CaptureWindow(run.window), run.window, flow.GetEndScreen()->brandPanel,
+    ExpectBrandAndText(run.window, flow.GetEndScreen()->brandPanel,
                        flow.GetEndScreen()->finishLabel);
 }
 
