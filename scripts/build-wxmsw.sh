@@ -60,7 +60,7 @@ wx_src=$(fetch_source wxwidgets3.2 "$wx_version")
 zlib_src=$(fetch_source zlib "$zlib_version")
 png_src=$(fetch_source libpng1.6 "$png_version")
 # Bump this id whenever a change below alters what gets built (flags, options, patches).
-recipe=464100d0b5b579f7
+recipe=7d2f1c0a9e4b6a13
 jobs=$(nproc)
 
 for arch in "${archs[@]}"; do
@@ -110,19 +110,41 @@ for arch in "${archs[@]}"; do
     make -s -C "$work/libpng" -j"$jobs" >/dev/null
     make -s -C "$work/libpng" install >/dev/null 2>&1
 
-    # wxWidgets: only what the uninstaller uses (base, core, net, webview, PNG, IPC, single
-    # instance checker); everything else stays out to keep the build short.
+    # wxWidgets: every optional feature off, then on again only what the programs and their
+    # window tests use; the build takes about half as long as the toolkit's default set. A feature
+    # left out here shows as a compile error in the programs (a class that does not exist), or,
+    # for the few the toolkit uses by itself, in the window tests under Wine.
+    features=(
+        # files, text, time and the message catalogs
+        intl log cmdline datetime file ffile textbuf textfile stdpaths streams printfposparam
+        fontmap fontenum longlong any variant exceptions sysoptions stopwatch timer
+        # the offer pages' in-memory and archive file systems
+        filesystem fs_archive fs_zip arcstream zipstream
+        # threads, libraries loaded at run time, COM, the registry, the single-instance lock and
+        # the DDE conversation with a first instance
+        threads dynlib dynamicloader ole dataobj clipboard regkey snglinst ipc
+        # windows and controls
+        button bmpbutton checkbox choice gauge stattext statbmp statline statbox textctrl
+        hyperlink treectrl imaglist caret menus accel validators tooltips mousewheel autoidman
+        uxtheme ownerdrawn
+        # dialogs (the folder dialog needs the tree control above) and the log's message box
+        commondlg msgdlg dirdlg filedlg loggui
+        # drawing: images, PNG, icons, GDI+ and the monitors
+        image ico_cur xpm wxdib palette dccache geometry graphics_ctx display
+        # the offer pages, accessibility, and the test's input simulation
+        webview webviewie accessibility uiactionsim
+    )
+    enables=()
+    for feature in "${features[@]}"; do
+        enables+=("--enable-$feature")
+    done
     mkdir -p "$work/wx"
     (cd "$work/wx" && "$wx_src/configure" --host="$triplet" --prefix="$prefix" \
         CC="$cc" CXX="$cxx" CFLAGS="$opt $pmap" CXXFLAGS="$opt $pmap" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" \
         PKG_CONFIG_PATH="$prefix/lib/pkgconfig" \
         --with-msw --disable-shared --enable-unicode --with-zlib=sys --with-libpng=sys \
         --without-libjpeg --without-libtiff --without-expat --without-liblzma \
-        --with-regex=builtin --without-opengl --disable-html --disable-htmlhelp --disable-xrc \
-        --disable-aui --disable-propgrid --disable-ribbon --disable-stc --disable-richtext \
-        --disable-mediactrl --disable-webviewedge --enable-webview --enable-webviewie \
-        --enable-graphics_ctx --enable-ipc --enable-snglinst --enable-hyperlink \
-        --enable-uiactionsim >/dev/null)
+        --with-regex=builtin --without-opengl --disable-all-features "${enables[@]}" >/dev/null)
     # The toolkit would remember its install prefix (this cache folder) as a string in every
     # program; nothing here asks for it, so a neutral value keeps build paths out of releases.
     sed -i 's|^#define wxINSTALL_PREFIX .*|#define wxINSTALL_PREFIX "/wx"|' \

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -297,6 +298,12 @@ TEST_F(InstallFlow, BeginScreenLeavesOutWhatTheSettingsDoNotHave) {
 
 namespace {
 
+// The record comes from a newly started program; under Wine on a busy machine a start alone can
+// take several seconds, so this waits longer than a window's answer would take.
+bool RecordWritten(const std::wstring& record) {
+    return WaitFor([&] { return Exists(record); }, std::chrono::seconds(20));
+}
+
 std::vector<std::string> ReadLines(const std::wstring& file) {
     std::ifstream in(testing_support::ToFsPath(file));
     std::vector<std::string> lines;
@@ -319,7 +326,7 @@ TEST_F(InstallFlow, WithoutRightsInstallRestartsElevatedOnTheProgressScreen) {
     ASSERT_TRUE(WindowGone());
     EXPECT_FALSE(client.ran);
     client.Finish();
-    ASSERT_TRUE(WaitFor([&] { return Exists(record); }));
+    ASSERT_TRUE(RecordWritten(record));
     EXPECT_FALSE(client.completed);
 
     const std::vector<std::string> lines = ReadLines(record);
@@ -344,7 +351,7 @@ TEST_F(InstallFlow, WithoutRightsCustomRestartsElevatedOnTheSettingsScreen) {
     user::Click(manager->GetBeginScreen()->GetCustomLink());
     ASSERT_TRUE(WindowGone());
     client.Finish();
-    ASSERT_TRUE(WaitFor([&] { return Exists(record); }));
+    ASSERT_TRUE(RecordWritten(record));
     const std::vector<std::string> lines = ReadLines(record);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "/screen=set"), lines.end());
 }
