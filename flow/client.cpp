@@ -1,5 +1,6 @@
 #include "flow/client.h"
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -9,10 +10,34 @@
 #include "net/http.h"
 #include "system/platform.h"
 #include "system/process.h"
+#include "system/text.h"
 
 namespace {
 
 const wchar_t* const clientVersion = L"3.4.0";
+
+// Tells a silent run's caller, on standard error, what the next restart removes. Prints from
+// its destructor, so that what was registered before a failure is told as well.
+class RestartRemovalReport {
+public:
+    explicit RestartRemovalReport(const Context& runContext) : context(runContext) {}
+    RestartRemovalReport(const RestartRemovalReport&) = delete;
+    RestartRemovalReport& operator=(const RestartRemovalReport&) = delete;
+    ~RestartRemovalReport() {
+        for (std::wstring path : context.GetRestartRemovals()) {
+            for (wchar_t& c : path) {
+                if (c < 0x20 || c == 0x7F) {
+                    c = L'?'; // one path, one line
+                }
+            }
+            std::fprintf(stderr, "\"%s\" will be removed at the next restart\n",
+                         ToUtf8(path).c_str());
+        }
+    }
+
+private:
+    const Context& context;
+};
 
 } // namespace
 
@@ -65,7 +90,10 @@ bool Client::Initialize(const std::vector<std::wstring>& arguments,
     }
     if (config->Has(L"silent")) {
         config->Set(L"lang", languageCode);
-        GetProcess()(ProgressCallback());
+        {
+            const RestartRemovalReport report(*context);
+            GetProcess()(ProgressCallback());
+        }
         if (config->Has(L"run")) {
             launchControl->LaunchProduct();
         }
@@ -107,6 +135,10 @@ bool Client::StopWork(std::chrono::milliseconds limit) {
     }
     std::unique_lock<std::mutex> lock(runMutex);
     return runEnded.wait_for(lock, limit, [this] { return runningLists == 0; });
+}
+
+std::vector<std::wstring> Client::GetRestartRemovals() const {
+    return context ? context->GetRestartRemovals() : std::vector<std::wstring>();
 }
 
 LanguageSelection Client::GetLanguage() {

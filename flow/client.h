@@ -55,6 +55,9 @@ public:
     /// Asks a running task list to stop at its next checkpoint and waits for it to end, at most
     /// limit. True when no task list runs any more.
     virtual bool StopWork(std::chrono::milliseconds limit) = 0;
+    /// What the run left to the next restart of the machine (held open by another program), in
+    /// the order registered; empty before the run.
+    virtual std::vector<std::wstring> GetRestartRemovals() const = 0;
 };
 
 /// Everything of a client except Prepare and Complete.
@@ -74,6 +77,7 @@ public:
     bool NeedsElevation() const override { return !noAdmin && !isAdmin; }
     void SetLanguage(const std::wstring& code) override;
     bool StopWork(std::chrono::milliseconds limit) override;
+    std::vector<std::wstring> GetRestartRemovals() const override;
 
     /// The run's context, empty before Initialize.
     std::shared_ptr<Context> GetContext() const { return context; }

@@ -54,3 +54,13 @@ std::wstring Context::GetShortcutName() const {
 Directory Context::GetProductExePath() const {
     return fileSystem->GetInstallDirectory().Join(config->Get(L"MainExe"));
 }
+
+std::vector<std::wstring> Context::GetRestartRemovals() const {
+    const std::lock_guard<std::mutex> lock(restartMutex);
+    return restartRemovals;
+}
+
+void Context::AddRestartRemovals(const std::vector<std::wstring>& entries) {
+    const std::lock_guard<std::mutex> lock(restartMutex);
+    restartRemovals.insert(restartRemovals.end(), entries.begin(), entries.end());
+}

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "config/config.h"
 #include "system/file_system.h"
@@ -37,6 +39,12 @@ public:
     bool IsUninstalled() const { return uninstalled; }
     /// Sets the uninstalled mark; the removal step's last action.
     void MarkUninstalled() { uninstalled = true; }
+
+    /// Entries of the installation that another program held open, left to the next restart
+    /// of the machine, in the order they were registered. Safe from any thread.
+    std::vector<std::wstring> GetRestartRemovals() const;
+    /// Appends entries to GetRestartRemovals.
+    void AddRestartRemovals(const std::vector<std::wstring>& entries);
 
     /// Asks the run to stop at its next checkpoint. Safe from any thread.
     void RequestStop() { stopRequested = true; }
@@ -73,4 +81,6 @@ private:
     bool uninstalled = false;
     std::atomic<bool> stopRequested{false};
     std::function<void()> checkpointHook;
+    mutable std::mutex restartMutex;
+    std::vector<std::wstring> restartRemovals;
 };

@@ -1,9 +1,11 @@
 #include "flow/uninstall_steps.h"
 
 #include <optional>
+#include <vector>
 
 #include "flow/context.h"
 #include "net/event.h"
+#include "system/process.h"
 #include "system/protected_folders.h"
 #include "system/registry.h"
 #include "system/text.h"
@@ -79,24 +81,61 @@ Directory WithoutTrailingSeparator(const Directory& folder) {
     return Directory(path);
 }
 
-void EmptyInstallFolder(const Context& context) {
+// Whether the product runs from its installation folder or from the folder being emptied. A
+// file it holds is then its own: the removal stops there (the window asked to close it first)
+// instead of leaving it to a restart.
+bool ProductRunning(const Context& context) {
+    const std::wstring exeName = context.GetConfig()->Get(L"MainExe");
+    if (exeName.empty()) {
+        return false;
+    }
+    ProcessTable processes;
+    return processes.IsRunningFrom(exeName, context.GetOwnDirectory().Path()) ||
+           processes.IsRunningFrom(exeName, context.GetFileSystem()->GetInstallDirectory().Path());
+}
+
+void EmptyInstallFolder(Context& context) {
     const std::wstring ownPath = context.GetOwnPath();
     const Directory folder = context.GetOwnDirectory();
+    // A file another program holds open (an indexer, a shell extension) goes at the next
+    // restart, with the folders that keep it, and the removal goes on: stopping there would
+    // leave the product half removed and still registered.
+    const bool leaveHeld = !ProductRunning(context);
+    bool leftAny = false;
     for (const std::wstring& name : WithoutTrailingSeparator(folder).ListNames()) {
         context.Checkpoint();
         const Directory entry = folder.Join(name);
+        std::vector<std::wstring> held;
         switch (entry.GetType()) {
         case EntryType::Missing:
             break; // vanished since the listing
         case EntryType::Directory:
-            entry.RemoveTreeStrictly();
+            if (leaveHeld) {
+                entry.RemoveTreeLeavingHeld(held);
+            } else {
+                entry.RemoveTreeStrictly();
+            }
             break;
         case EntryType::Other:
-            if (!SamePath(entry.Path(), ownPath)) {
+            if (SamePath(entry.Path(), ownPath)) {
+                break;
+            }
+            if (leaveHeld) {
+                entry.RemoveTreeLeavingHeld(held);
+            } else {
                 entry.RemoveFile();
             }
             break;
         }
+        // Noted at once: a later failure or stop must not hide what the restart will remove.
+        context.AddRestartRemovals(held);
+        leftAny = leftAny || !held.empty();
+    }
+    // The folder itself goes last; normally its delayed removal takes it, but that stops at
+    // the held entries.
+    const std::wstring self = WithoutTrailingSeparator(folder).Path();
+    if (leftAny && RemoveAtRestart(self)) {
+        context.AddRestartRemovals({self});
     }
 }
 

@@ -28,8 +28,11 @@ void EmptyStep(const std::shared_ptr<Context>& context, const ProgressCallback& 
 /// the data and temporary folders, the shortcuts, the start-menu folder, the registry entries
 /// (after reporting the removal), then marks the context uninstalled. First checks the targets
 /// (CheckRemovalTargets). A file that cannot be removed throws FileError and stops the step
-/// before anything later is touched. Before each removal it passes a checkpoint of the context,
-/// where a requested stop ends the step with RunStopped.
+/// before anything later is touched, except an entry of the installation folder that another
+/// program holds open while the product itself is not running: that entry, its folders and the
+/// installation folder are left to the next restart (Context::GetRestartRemovals) and the step
+/// goes on; when registering them fails, the failure stands. Before each removal it passes a
+/// checkpoint of the context, where a requested stop ends the step with RunStopped.
 void RemovalStep(const std::shared_ptr<Context>& context, const ProgressCallback& progress);
 
 /// Deletes the product's autostart value once the removal step has marked the context.

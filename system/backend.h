@@ -20,8 +20,18 @@ struct RemovalResult {
 };
 
 /// Removes path with everything below it without following links or crossing mount points.
-/// A missing path removes nothing. Stops at the first failure when stopAtFailure is set.
-RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure);
+/// A missing path removes nothing. Stops at the first failure when stopAtFailure is set. With
+/// held, an entry another program holds open is registered for the next restart and appended
+/// there instead of failing (Directory::RemoveTreeLeavingHeld).
+RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure,
+                         std::vector<std::wstring>* held = nullptr);
+
+/// Whether errorCode is a sharing or lock violation: another program holds the file.
+bool IsLockViolation(int errorCode);
+/// Whether errorCode denies access (which a running program's image gives on Windows).
+bool IsAccessDenied(int errorCode);
+/// Registers path for removal at the next restart; false when refused.
+bool RegisterRemovalAtRestart(const std::wstring& path);
 
 /// Whether a registry key path names a key below its root: not empty and without an empty
 /// part (a leading, trailing or doubled backslash). Tree deletions refuse anything else.

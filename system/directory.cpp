@@ -79,6 +79,39 @@ std::uintmax_t Directory::RemoveTreeStrictly() const {
     return result.removed;
 }
 
+std::uintmax_t Directory::RemoveTreeLeavingHeld(std::vector<std::wstring>& held) const {
+    if (path.empty()) {
+        return 0;
+    }
+    backend::RemovalResult result = backend::RemoveTree(path, true, &held);
+    if (result.failed) {
+        throw FileError(std::move(result.operation), std::move(result.path), result.code);
+    }
+    return result.removed;
+}
+
+bool HeldByAnotherProgram(const std::wstring& path, int errorCode) {
+    if (backend::IsLockViolation(errorCode)) {
+        return true;
+    }
+    if (!backend::IsAccessDenied(errorCode)) {
+        return false;
+    }
+    // Windows refuses to delete the image of a running program.
+    const std::wstring target = backend::ComparablePath(path);
+    for (const auto& process : backend::SnapshotProcesses()) {
+        const std::wstring image = backend::ProcessImagePath(process.second);
+        if (!image.empty() && backend::ComparablePath(image) == target) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RemoveAtRestart(const std::wstring& path) {
+    return backend::RegisterRemovalAtRestart(path);
+}
+
 bool SamePath(const std::wstring& a, const std::wstring& b) {
     return CollapseSeparators(a) == CollapseSeparators(b);
 }

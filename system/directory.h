@@ -62,6 +62,14 @@ public:
     /// error; any other failure throws FileError.
     void RemoveFile() const;
 
+    /// Like RemoveTreeStrictly, except for an entry another program holds open
+    /// (HeldByAnotherProgram): that entry is registered for removal at the next restart
+    /// (RemoveAtRestart), appended to held, and the removal goes on. A folder that keeps such an
+    /// entry is registered and appended after it, so the restart removes it once it is empty.
+    /// When registering fails, the entry's own failure is thrown. A path naming a file removes
+    /// that file.
+    std::uintmax_t RemoveTreeLeavingHeld(std::vector<std::wstring>& held) const;
+
     /// The entry's type, following links. A missing entry is EntryType::Missing; any other
     /// failure throws FileError.
     EntryType GetType() const;
@@ -81,6 +89,16 @@ public:
 private:
     std::wstring path;
 };
+
+/// Whether a removal of path that failed with errorCode failed only because another program
+/// holds the file open: a sharing or lock violation, or, on Windows, access denied while a
+/// running process's image is that very file.
+bool HeldByAnotherProgram(const std::wstring& path, int errorCode);
+
+/// Registers path (a file, or a folder that will be empty by then) for removal at the next
+/// restart of the machine, after everything registered before it. False when the system
+/// refuses, for example without administrator rights.
+bool RemoveAtRestart(const std::wstring& path);
 
 /// Whether two paths name the same location when compared component by component: runs of
 /// "\\" and "/" count as one separator, letters compare case-sensitively.

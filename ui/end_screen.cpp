@@ -4,11 +4,19 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 
 #include "ui/screen_manager.h"
 #include "ui/screen_parts.h"
 #include "ui/styled_button.h"
 #include "ui/theme.h"
+
+namespace {
+
+const char* const restartNote =
+    wxTRANSLATE("Some files are in use and will be removed when you restart your computer.");
+
+} // namespace
 
 EndScreen::EndScreen(ScreenManager* screenManager) : Screen(screenManager) {
     const ProductTexts& texts = manager->GetTexts();
@@ -18,6 +26,9 @@ EndScreen::EndScreen(ScreenManager* screenManager) : Screen(screenManager) {
     nameLabel = CreateLabel(brandPanel, texts.displayName, Font20Bold, BlueGrey700);
     finishLabel = CreateWrappedLabel(brandPanel, texts.finishMessage, Font14Bold, BlueGrey800, 600,
                                      wxALIGN_CENTRE_HORIZONTAL);
+    restartLabel = CreateWrappedLabel(brandPanel, restartNote, Font13Medium, BlueGrey700, 600,
+                                      wxALIGN_CENTRE_HORIZONTAL);
+    restartLabel->Hide();
     thesisLabel = CreateTranslatedLabel(brandPanel, texts.thesis, Font13Medium, BlueGrey400);
     auto* brand = new wxBoxSizer(wxVERTICAL);
     brand->AddSpacer(topGap);
@@ -26,6 +37,8 @@ EndScreen::EndScreen(ScreenManager* screenManager) : Screen(screenManager) {
     AddCentred(brand, nameLabel);
     brand->AddSpacer(nameGap);
     AddCentred(brand, finishLabel);
+    // A hidden item takes no room, its border included.
+    brand->Add(restartLabel, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, restartGap);
     brand->AddSpacer(messageGap);
     AddCentred(brand, thesisLabel);
     brand->AddSpacer(bottomGap);
@@ -47,3 +60,8 @@ EndScreen::EndScreen(ScreenManager* screenManager) : Screen(screenManager) {
 }
 
 EndScreen::~EndScreen() = default;
+
+void EndScreen::ShowRestartNote(bool shown) {
+    restartLabel->Show(shown);
+    Layout();
+}

@@ -13,17 +13,22 @@ public:
     explicit EndScreen(ScreenManager* manager);
     ~EndScreen() override;
 
-    /// Gaps, in pixels: above the logo, logo to name, name to message, message to tag line,
-    /// below the tag line.
+    /// Shows or hides the line telling that a restart completes the removal (hidden at first).
+    void ShowRestartNote(bool shown);
+
+    /// Gaps, in pixels: above the logo, logo to name, name to message, message to the restart
+    /// line, message (or restart line) to tag line, below the tag line.
     int topGap = 20;
     int logoGap = 10;
     int nameGap = 20;
+    int restartGap = 10;
     int messageGap = 20;
     int bottomGap = 40;
 
     wxPanel* brandPanel = nullptr;
     wxStaticText* nameLabel = nullptr;
     wxStaticText* finishLabel = nullptr;
+    wxStaticText* restartLabel = nullptr;
     wxStaticText* thesisLabel = nullptr;
     wxPanel* buttonPanel = nullptr;
     StyledButton* finishButton = nullptr;

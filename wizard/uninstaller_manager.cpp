@@ -9,8 +9,9 @@
 #include "ui/styled_button.h"
 #include "ui/uninstall_screens.h"
 
-UninstallerManager::UninstallerManager(const ProductTexts& productTexts, IClient& client)
-    : ScreenManager(productTexts, client.GetLaunchControl(), client.GetProcess()) {}
+UninstallerManager::UninstallerManager(const ProductTexts& productTexts, IClient& runClient)
+    : ScreenManager(productTexts, runClient.GetLaunchControl(), runClient.GetProcess()),
+      client(runClient) {}
 
 UninstallerManager::~UninstallerManager() = default;
 
@@ -31,6 +32,7 @@ void UninstallerManager::BuildScreens(wxBoxSizer* sizer) {
     confirmation->cancelAction = [this] { CloseWindow(); };
     progress->primaryAction = [this] {
         mainWindow->SetCloseMode(CloseMode::CloseAtOnce);
+        end->ShowRestartNote(!client.GetRestartRemovals().empty());
         ShowScreen(end);
         end->finishButton->SetFocus();
     };

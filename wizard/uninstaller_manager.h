@@ -13,7 +13,8 @@ class UninstallerScreen;
 /// which the window closes.
 class UninstallerManager : public ScreenManager {
 public:
-    /// Takes the launch control and the process function from client.
+    /// Takes the launch control and the process function from client, and asks it at the end
+    /// what the run left to the next restart.
     UninstallerManager(const ProductTexts& productTexts, IClient& client);
     ~UninstallerManager() override;
 
@@ -30,6 +31,7 @@ protected:
 private:
     void Start();
 
+    IClient& client;
     UninstallerScreen* confirmation = nullptr;
     ProcessScreen* progress = nullptr;
     EndScreen* end = nullptr;

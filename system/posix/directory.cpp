@@ -2,13 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 #include "system/backend.h"
+#include "system/posix/environment.h"
 #include "system/posix/unique_fd.h"
 #include "system/text.h"
 
@@ -21,12 +24,37 @@ bool IsGone(int error) {
 using posix::UniqueDir;
 using posix::UniqueFd;
 
+// The stand-in for Windows' sharing modes: another program holds a file when it keeps a lock
+// on it (flock), which a strict removal asks before unlinking (the quiet one skips the cost).
+// Only regular files are opened: opening a device may act on it.
+bool LockedByAnother(int parent, const char* name) {
+    const UniqueFd fd(
+        openat(parent, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return fd && flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// Registers path, which failed with error, for the restart and notes it in held when it is
+// held by another program (or is a folder that keeps a held entry); false otherwise.
+bool LeaveToRestart(std::vector<std::wstring>* held, const std::string& path, int error,
+                    bool keepsHeld) {
+    if (held == nullptr) {
+        return false;
+    }
+    const std::wstring wide = FromUtf8(path);
+    if ((keepsHeld || HeldByAnotherProgram(wide, error)) && RemoveAtRestart(wide)) {
+        held->push_back(wide);
+        return true;
+    }
+    return false;
+}
+
 // Removes the entries below one open folder, depth first, never leaving its file system and
 // never following a link.
 class TreeRemover {
 public:
-    TreeRemover(backend::RemovalResult& outcome, bool stopAtFirstFailure)
-        : result(outcome), stopAtFailure(stopAtFirstFailure) {}
+    TreeRemover(backend::RemovalResult& outcome, bool stopAtFirstFailure,
+                std::vector<std::wstring>* heldEntries)
+        : result(outcome), stopAtFailure(stopAtFirstFailure), held(heldEntries) {}
 
     // Empties the folder open as fd (path is for error reports); returns false to stop.
     bool RemoveContents(UniqueFd fd, std::string& path, dev_t device) {
@@ -35,6 +63,7 @@ public:
             return Fail(L"list", path, errno);
         }
         bool keepGoing = true;
+        const std::size_t heldAtStart = held != nullptr ? held->size() : 0;
         // Entries removed while reading are normally not missed; when the folder still holds
         // something afterwards, one more pass picks it up.
         for (int pass = 0; pass < 2 && keepGoing; ++pass) {
@@ -64,7 +93,8 @@ public:
             if (keepGoing && errno != 0) {
                 keepGoing = Fail(L"list", path, errno);
             }
-            if (failedAny || !removedAny) {
+            // A held entry left to the restart stays, so one more pass would only meet it again.
+            if (failedAny || !removedAny || (held != nullptr && held->size() > heldAtStart)) {
                 break;
             }
         }
@@ -96,16 +126,27 @@ private:
             type = S_ISDIR(status.st_mode) ? DT_DIR : DT_REG;
         }
         if (type != DT_DIR) {
+            if (stopAtFailure && type == DT_REG && LockedByAnother(parent, name)) {
+                if (LeaveToRestart(held, path, EWOULDBLOCK, false)) {
+                    return true;
+                }
+                Fail(L"remove", path, EWOULDBLOCK);
+                return false;
+            }
             if (unlinkat(parent, name, 0) == 0) {
                 ++result.removed;
                 return true;
             }
-            if (errno == EISDIR) { // replaced by a folder meanwhile
+            const int error = errno;
+            if (error == EISDIR) { // replaced by a folder meanwhile
                 type = DT_DIR;
-            } else if (IsGone(errno)) {
+            } else if (IsGone(error)) {
                 return true;
             } else {
-                Fail(L"remove", path, errno);
+                if (LeaveToRestart(held, path, error, false)) {
+                    return true;
+                }
+                Fail(L"remove", path, error);
                 return false;
             }
         }
@@ -134,6 +175,7 @@ private:
             return false;
         }
         const bool failedBefore = result.failed;
+        const std::size_t heldBefore = held != nullptr ? held->size() : 0;
         if (!RemoveContents(std::move(fd), path, device) || (result.failed && !failedBefore)) {
             return false;
         }
@@ -141,15 +183,18 @@ private:
             ++result.removed;
             return true;
         }
-        if (IsGone(errno)) {
+        const int error = errno;
+        if (IsGone(error) ||
+            LeaveToRestart(held, path, error, held != nullptr && held->size() > heldBefore)) {
             return true;
         }
-        Fail(L"remove", path, errno);
+        Fail(L"remove", path, error);
         return false;
     }
 
     backend::RemovalResult& result;
     bool stopAtFailure;
+    std::vector<std::wstring>* held;
 };
 
 } // namespace
@@ -168,12 +213,16 @@ bool Directory::IsAbsolute(const std::wstring& path) {
 
 void Directory::RemoveFile() const {
     const std::string native = ToUtf8(path);
+    struct stat status {};
+    if (lstat(native.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        LockedByAnother(AT_FDCWD, native.c_str())) {
+        throw FileError(L"remove", path, EWOULDBLOCK);
+    }
     if (unlink(native.c_str()) == 0) {
         return;
     }
     int error = errno;
     if (error == EISDIR || error == EPERM) {
-        struct stat status {};
         if (lstat(native.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
             if (rmdir(native.c_str()) == 0) {
                 return;
@@ -219,7 +268,8 @@ std::vector<std::wstring> Directory::ListNames() const {
 
 namespace backend {
 
-RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure) {
+RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure,
+                         std::vector<std::wstring>* held) {
     RemovalResult result;
     std::string native = ToUtf8(path);
     struct stat status {};
@@ -230,9 +280,13 @@ RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure) {
         return result;
     }
     if (!S_ISDIR(status.st_mode)) {
-        if (unlink(native.c_str()) == 0) {
+        if (stopAtFailure && S_ISREG(status.st_mode) && LockedByAnother(AT_FDCWD, native.c_str())) {
+            if (!LeaveToRestart(held, native, EWOULDBLOCK, false)) {
+                result = {0, true, L"remove", path, EWOULDBLOCK};
+            }
+        } else if (unlink(native.c_str()) == 0) {
             result.removed = 1;
-        } else if (!IsGone(errno)) {
+        } else if (!IsGone(errno) && !LeaveToRestart(held, native, errno, false)) {
             result = {0, true, L"remove", path, errno};
         }
         return result;
@@ -244,17 +298,50 @@ RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure) {
         }
         return result;
     }
-    TreeRemover remover(result, stopAtFailure);
+    const std::size_t heldBefore = held != nullptr ? held->size() : 0;
+    TreeRemover remover(result, stopAtFailure, held);
     if (!remover.RemoveContents(std::move(fd), native, status.st_dev) || result.failed) {
         return result;
     }
     native = ToUtf8(path);
     if (rmdir(native.c_str()) == 0) {
         ++result.removed;
-    } else if (!IsGone(errno)) {
+    } else if (!IsGone(errno) &&
+               !LeaveToRestart(held, native, errno, held != nullptr && held->size() > heldBefore)) {
         result = {result.removed, true, L"remove", path, errno};
     }
     return result;
+}
+
+bool IsLockViolation(int errorCode) {
+    return errorCode == EWOULDBLOCK;
+}
+
+bool IsAccessDenied(int) {
+    // Linux removes a running program's file like any other.
+    return false;
+}
+
+bool RegisterRemovalAtRestart(const std::wstring& path) {
+    // The stand-in of the session manager's pending operations: one path a line, in order, in
+    // a list under the machine root that the test support's "restart" carries out. A path with
+    // a line break could not be read back as itself.
+    for (const wchar_t c : path) {
+        if (c < 0x20 || c == 0x7F) {
+            return false;
+        }
+    }
+    const std::string root = posix::MachineRoot();
+    for (const std::string& folder : {root + "/var", root + "/var/lib"}) {
+        mkdir(folder.c_str(), 0755); // exists on a real machine; a test's root may lack it
+    }
+    const UniqueFd list(open(posix::PendingRemovalList().c_str(),
+                             O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!list) {
+        return false;
+    }
+    const std::string line = ToUtf8(path) + "\n";
+    return write(list.Get(), line.data(), line.size()) == static_cast<ssize_t>(line.size());
 }
 
 } // namespace backend

@@ -89,4 +89,8 @@ std::string MachineRoot() {
     return root;
 }
 
+std::string PendingRemovalList() {
+    return MachineRoot() + "/var/lib/pellamor-pending-removals";
+}
+
 } // namespace posix

@@ -26,5 +26,8 @@ std::string DesktopDir();
 /// Prefix of machine-wide folders: $PELLAMOR_MACHINE_ROOT without a trailing '/', else "" (the
 /// real root).
 std::string MachineRoot();
+/// The stand-in's list of paths to remove at the next restart:
+/// MachineRoot() + "/var/lib/pellamor-pending-removals", one UTF-8 path a line.
+std::string PendingRemovalList();
 
 } // namespace posix

@@ -53,8 +53,9 @@ std::wstring SearchPattern(const std::wstring& folder) {
 // removed itself and never entered, so nothing outside the tree is touched.
 class TreeRemover {
 public:
-    TreeRemover(backend::RemovalResult& outcome, bool stopAtFirstFailure)
-        : result(outcome), stopAtFailure(stopAtFirstFailure) {}
+    TreeRemover(backend::RemovalResult& outcome, bool stopAtFirstFailure,
+                std::vector<std::wstring>* heldEntries)
+        : result(outcome), stopAtFailure(stopAtFirstFailure), held(heldEntries) {}
 
     // Removes the entry at path (extended form) with the given attributes; shown is the path
     // for error reports. Returns false when it could not be removed.
@@ -63,6 +64,7 @@ public:
             SetFileAttributesW(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
         }
         const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const std::size_t heldBefore = held != nullptr ? held->size() : 0;
         if (folder && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             const bool failedBefore = result.failed;
             if (!RemoveContents(path, shown) || (result.failed && !failedBefore)) {
@@ -75,6 +77,14 @@ public:
         }
         const DWORD error = GetLastError();
         if (IsGone(error)) {
+            return true;
+        }
+        // A held file, or a folder that keeps one, goes at the next restart.
+        if (held != nullptr &&
+            (folder ? held->size() > heldBefore
+                    : HeldByAnotherProgram(shown, static_cast<int>(error))) &&
+            RemoveAtRestart(path)) {
+            held->push_back(shown);
             return true;
         }
         Fail(L"remove", shown, error);
@@ -121,6 +131,7 @@ private:
 
     backend::RemovalResult& result;
     bool stopAtFailure;
+    std::vector<std::wstring>* held;
 };
 
 } // namespace
@@ -210,7 +221,8 @@ std::vector<std::wstring> Directory::ListNames() const {
 
 namespace backend {
 
-RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure) {
+RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure,
+                         std::vector<std::wstring>* held) {
     RemovalResult result;
     const std::wstring target = Extended(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -221,8 +233,21 @@ RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure) {
         }
         return result;
     }
-    TreeRemover(result, stopAtFailure).RemoveEntry(target, path, attributes);
+    TreeRemover(result, stopAtFailure, held).RemoveEntry(target, path, attributes);
     return result;
+}
+
+bool IsLockViolation(int errorCode) {
+    return errorCode == ERROR_SHARING_VIOLATION || errorCode == ERROR_LOCK_VIOLATION;
+}
+
+bool IsAccessDenied(int errorCode) {
+    return errorCode == ERROR_ACCESS_DENIED;
+}
+
+bool RegisterRemovalAtRestart(const std::wstring& path) {
+    // Writes the session manager's pending operations, which needs administrator rights.
+    return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
 }
 
 } // namespace backend

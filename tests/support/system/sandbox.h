@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -60,6 +61,29 @@ private:
     bool immutable = false;
     void* handle = nullptr;
 };
+
+/// Holds an existing file open the way another program does while the object lives: without
+/// delete sharing (Windows), or under a lock (flock), which the native stand-in takes for the
+/// same. Ready() is false when the file cannot be opened.
+class HeldOpen {
+public:
+    explicit HeldOpen(const std::wstring& path);
+    ~HeldOpen();
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    bool Ready() const { return ready; }
+
+private:
+    bool ready = false;
+    void* handle = nullptr;
+    int fd = -1;
+};
+
+/// The native stand-in's restart: removes, in order, what was registered for removal at the
+/// next restart under the sandbox's machine root, ignoring what cannot be removed (as Windows
+/// does), then forgets the list. Returns the registered paths. Natively only: Windows tests
+/// restart a Wine prefix of their own instead.
+std::vector<std::wstring> RestartMachine();
 
 /// Whether known folders and the registry are redirected into each Sandbox (native backend).
 bool IsolatedFromSystem();

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
 #include "flow/context.h"
 #include "flow/uninstall_steps.h"
 #include "support/flow/installation.h"
+#include "system/process.h"
 #include "system/text.h"
 
 namespace {
@@ -179,6 +182,9 @@ TEST(RemovalStep, FirstFailureStopsEverythingAfterIt) {
 }
 
 TEST(RemovalStep, SubfolderThatCannotBeRemovedStopsTheStep) {
+    if (!IsolatedFromSystem()) {
+        GTEST_SKIP() << "Windows' lock is a file held open, which goes at the next restart";
+    }
     Installation product;
     product.Seed();
     const Directory subfolder = product.install.Join(L"drivers");
@@ -195,6 +201,117 @@ TEST(RemovalStep, SubfolderThatCannotBeRemovedStopsTheStep) {
     // Nothing after the installation folder was touched.
     EXPECT_TRUE(product.AllTargetsLeft());
     EXPECT_TRUE(Exists(product.Shortcut(product.System(SystemDirectory::Desktop)).Path()));
+    EXPECT_TRUE(product.AllKeysLeft());
+    EXPECT_FALSE(product.context->IsUninstalled());
+}
+
+TEST(RemovalStep, HeldFilesAreLeftToTheRestartAndEverythingElseGoes) {
+    if (!IsolatedFromSystem()) {
+        GTEST_SKIP() << "a restart acts on the whole machine: Windows has a test in a Wine "
+                        "prefix of its own";
+    }
+    Installation product;
+    product.Seed();
+    const Directory drivers = product.install.Join(L"drivers");
+    const Directory nested = drivers.Join(L"x64");
+    WriteTextFile(nested.Join(L"driver.sys").Path(), "held too");
+    WriteTextFile(drivers.Join(L"free.bin").Path(), "free");
+    WriteTextFile(product.install.Join(L"shell.dll").Path(), "held at the top");
+    const std::wstring neighbour = product.sandbox.Path(L"programs/Other/keep.txt");
+    std::vector<std::wstring> expected;
+    {
+        const HeldOpen top(product.install.Join(L"shell.dll").Path());
+        const HeldOpen deep(nested.Join(L"driver.sys").Path());
+        const HeldOpen database(drivers.Join(L"db.bin").Path());
+        const HeldOpen other(neighbour);
+        ASSERT_TRUE(top.Ready() && deep.Ready() && database.Ready() && other.Ready());
+        RemovalStep(product.context, {});
+
+        // Each held file, then the folders that keep it, the installation folder last.
+        const std::vector<std::wstring> left = product.context->GetRestartRemovals();
+        ASSERT_EQ(left.size(), 6u) << ToUtf8(left.empty() ? L"" : left[0]);
+        EXPECT_EQ(left.back(), product.install.Path());
+        const auto position = [&](const Directory& entry) {
+            return std::find(left.begin(), left.end(), entry.Path()) - left.begin();
+        };
+        EXPECT_LT(position(nested.Join(L"driver.sys")), position(nested));
+        EXPECT_LT(position(nested), position(drivers));
+        EXPECT_LT(position(drivers.Join(L"db.bin")), position(drivers));
+        EXPECT_LT(position(product.install.Join(L"shell.dll")), 5);
+        EXPECT_LT(position(drivers), 5);
+        expected = left;
+    }
+    // The run went on: it counts as an uninstall.
+    EXPECT_TRUE(product.context->IsUninstalled());
+    EXPECT_FALSE(product.AnyTargetLeft());
+    EXPECT_FALSE(product.KeyExists(product.ProductSubkey()));
+    EXPECT_FALSE(product.KeyExists(product.UninstallSubkey()));
+    EXPECT_FALSE(Exists(drivers.Join(L"free.bin").Path()));
+    EXPECT_FALSE(Exists(product.install.Join(L"pellamor.exe").Path()));
+    EXPECT_TRUE(Exists(drivers.Join(L"db.bin").Path())) << "until the restart";
+
+    EXPECT_EQ(RestartMachine(), expected);
+    EXPECT_FALSE(Exists(drivers.Path()));
+    EXPECT_FALSE(Exists(product.install.Join(L"shell.dll").Path()));
+    // The uninstaller's own folder removal takes the rest.
+    EXPECT_EQ(product.install.ListNames(),
+              std::vector<std::wstring>{L"PellamorUninstaller" + ProgramExtension()});
+    EXPECT_TRUE(Exists(neighbour)) << "another product's held file is never touched";
+    EXPECT_EQ(RestartMachine(), std::vector<std::wstring>{}) << "carried out once";
+}
+
+TEST(RemovalStep, HeldFileStopsTheStepWhenTheRestartCannotTakeIt) {
+    if (!IsolatedFromSystem()) {
+        GTEST_SKIP() << "the stand-in's list is what refuses here";
+    }
+    Installation product;
+    product.Seed();
+    // Registering fails: the list's place is taken by a folder (Windows: no administrator).
+    std::filesystem::create_directories(
+        product.sandbox.Path(L"machine/var/lib/pellamor-pending-removals/x"));
+    const Directory held = product.install.Join(L"drivers").Join(L"db.bin");
+    const HeldOpen hold(held.Path());
+    ASSERT_TRUE(hold.Ready());
+    try {
+        RemovalStep(product.context, {});
+        ADD_FAILURE() << "the step must fail";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Path(), held.Path());
+    }
+    EXPECT_EQ(product.context->GetRestartRemovals(), std::vector<std::wstring>{});
+    EXPECT_TRUE(product.AllTargetsLeft());
+    EXPECT_TRUE(product.AllKeysLeft());
+    EXPECT_FALSE(product.context->IsUninstalled());
+}
+
+TEST(RemovalStep, HeldFileStopsTheStepWhileTheProductRuns) {
+    Installation product;
+    product.Seed();
+    // The product's program runs from the installation folder: what is held is its own.
+    const std::wstring name = UniqueName(L"product") + ProgramExtension();
+    product.context->GetConfig()->Set(L"MainExe", name);
+    const std::wstring program = product.install.Join(name).Path();
+    std::filesystem::copy_file(ToFsPath(SleeperProgram()), ToFsPath(program));
+    ASSERT_TRUE(StartProcess(L"\"" + program + L"\" " + SleeperArguments(60), L"", false));
+    const auto running = [&] {
+        ProcessTable table;
+        table.Refresh();
+        return table.Find(name).has_value();
+    };
+    ASSERT_TRUE(WaitFor(running, 20));
+    // Taken now: natively the removal unlinks the running program's file, which renames it.
+    ProcessTable table;
+    table.Refresh();
+    {
+        const HeldOpen hold(product.install.Join(L"drivers").Join(L"db.bin").Path());
+        ASSERT_TRUE(hold.Ready());
+        EXPECT_THROW(RemovalStep(product.context, {}), FileError);
+    }
+    EXPECT_TRUE(table.Terminate(name));
+    EXPECT_TRUE(WaitFor([&] { return !running(); }, 20));
+    EXPECT_EQ(product.context->GetRestartRemovals(), std::vector<std::wstring>{});
+    EXPECT_EQ(RestartMachine(), std::vector<std::wstring>{}) << "nothing registered";
+    EXPECT_TRUE(product.AllTargetsLeft());
     EXPECT_TRUE(product.AllKeysLeft());
     EXPECT_FALSE(product.context->IsUninstalled());
 }

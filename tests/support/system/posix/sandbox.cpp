@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "system/directory.h"
+#include "system/posix/environment.h"
 #include "system/text.h"
 
 namespace testing_support {
@@ -93,6 +97,32 @@ LockedFile::~LockedFile() {
     } else {
         chmod(FolderOf(path).c_str(), 0755);
     }
+}
+
+HeldOpen::HeldOpen(const std::wstring& path) {
+    fd = open(ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    ready = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+HeldOpen::~HeldOpen() {
+    if (fd >= 0) {
+        close(fd);
+    }
+}
+
+std::vector<std::wstring> RestartMachine() {
+    const std::string list = posix::PendingRemovalList();
+    std::vector<std::wstring> paths;
+    std::ifstream in(list);
+    for (std::string line; std::getline(in, line);) {
+        paths.push_back(FromUtf8(line));
+        // A file, or a folder that is empty by now; anything else stays, as on Windows.
+        if (unlink(line.c_str()) != 0) {
+            rmdir(line.c_str());
+        }
+    }
+    std::remove(list.c_str());
+    return paths;
 }
 
 bool IsolatedFromSystem() {

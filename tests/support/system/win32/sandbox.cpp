@@ -59,6 +59,24 @@ LockedFile::~LockedFile() {
     }
 }
 
+HeldOpen::HeldOpen(const std::wstring& path) {
+    const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ready = held != INVALID_HANDLE_VALUE;
+    handle = ready ? held : nullptr;
+}
+
+HeldOpen::~HeldOpen() {
+    if (ready) {
+        CloseHandle(static_cast<HANDLE>(handle));
+    }
+}
+
+std::vector<std::wstring> RestartMachine() {
+    // A restart acts on the whole machine: the Wine tests restart a prefix of their own.
+    return {};
+}
+
 bool IsolatedFromSystem() {
     return false;
 }
