@@ -125,7 +125,8 @@ for arch in "${archs[@]}"; do
         threads dynlib dynamicloader ole dataobj clipboard regkey snglinst ipc
         # windows and controls
         button bmpbutton checkbox choice gauge stattext statbmp statline statbox textctrl
-        hyperlink treectrl imaglist caret menus accel validators tooltips mousewheel autoidman
+        hyperlink treectrl imaglist caret menus menubar accel validators tooltips mousewheel
+        autoidman
         uxtheme ownerdrawn
         # dialogs (the folder dialog needs the tree control above) and the log's message box
         commondlg msgdlg dirdlg filedlg loggui

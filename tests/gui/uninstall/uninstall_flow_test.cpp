@@ -106,6 +106,28 @@ TEST(UninstallFlow, ConfirmUninstallProgressEndClose) {
     EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
 }
 
+TEST(UninstallFlow, FileInUseEndsWithTheRestartLine) {
+    if (!IsolatedFromSystem()) {
+        GTEST_SKIP() << "a restart acts on the whole machine: Windows has a test in a Wine "
+                        "prefix of its own";
+    }
+    UninstallWindow run({L"/lang=ru"});
+    UninstallerManager& flow = run.Manager();
+    EndScreen* const end = flow.GetEndScreen();
+    EXPECT_FALSE(end->restartLabel->IsShown());
+    const HeldOpen hold(run.product.install.Join(L"drivers").Join(L"db.bin").Path());
+    ASSERT_TRUE(hold.Ready());
+    user::Click(flow.GetConfirmationScreen()->uninstallButton);
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(end); }));
+    EXPECT_TRUE(run.client.GetContext()->IsUninstalled());
+    EXPECT_TRUE(end->restartLabel->IsShown());
+    wxString shown = end->restartLabel->GetLabel();
+    shown.Replace("\n", " ");
+    EXPECT_EQ(shown.utf8_string(),
+              "Некоторые файлы используются и будут удалены после перезагрузки компьютера.");
+    EXPECT_EQ(RestartMachine().size(), 3u) << "the file, its folder, the installation folder";
+}
+
 TEST(UninstallFlow, CancelRemovesNothingAndSchedulesNothing) {
     UninstallWindow run;
     const std::string before = ChecksumListing(run.product.sandbox.Root());

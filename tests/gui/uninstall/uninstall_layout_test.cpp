@@ -29,6 +29,8 @@ TEST(UninstallLayout, NoTextIsCutOffInAnyLanguage) {
     // each side for its frame.
     ASSERT_TRUE(SetClientSizeAndWait(run.window, wxSize(800, 600)))
         << run.window->GetClientSize().x << "x" << run.window->GetClientSize().y;
+    // The end screen at its fullest: with the line that a restart completes the removal.
+    flow.GetEndScreen()->ShowRestartNote(true);
     const auto& languages = run.translations->GetLanguages();
     ASSERT_EQ(languages.size(), catalogLanguages.size());
     for (std::size_t index = 0; index < languages.size(); ++index) {

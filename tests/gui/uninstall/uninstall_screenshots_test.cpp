@@ -189,6 +189,13 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("end", language)));
     ExpectBrandAndText(run.window, flow.GetEndScreen()->brandPanel,
                        flow.GetEndScreen()->finishLabel);
+
+    // The same end after a run that left files in use to the next restart.
+    flow.GetEndScreen()->ShowRestartNote(true);
+    Pump(std::chrono::milliseconds(300));
+    EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("end-restart", language)));
+    ExpectBrandAndText(run.window, flow.GetEndScreen()->brandPanel,
+                       flow.GetEndScreen()->restartLabel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UninstallScreenshots, ::testing::Values("en", "de", "ja", "ru"),

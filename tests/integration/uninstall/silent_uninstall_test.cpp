@@ -162,6 +162,35 @@ TEST(SilentUninstall, FileThatCannotBeRemovedStopsTheRunWithExitCodeOne) {
     EXPECT_EQ(product.ScheduledRemovals(), std::vector<std::string>{}) << "nothing scheduled";
 }
 
+TEST(SilentUninstall, HeldFileGoesAtTheRestartAndTheRunCounts) {
+    if (!IsolatedFromSystem()) {
+        GTEST_SKIP() << "a restart acts on the whole machine: Windows has a test in a Wine "
+                        "prefix of its own";
+    }
+    Installed product;
+    product.Seed(L"");
+    const Directory drivers = product.install.Join(L"drivers");
+    ProgramResult result;
+    {
+        const HeldOpen hold(drivers.Join(L"db.bin").Path());
+        ASSERT_TRUE(hold.Ready());
+        result = product.RunSilent();
+    }
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, -1) << "the exit code of a run that removed the product";
+    const auto told = [&](const Directory& entry) {
+        return "\"" + ToUtf8(entry.Path()) + "\" will be removed at the next restart\n";
+    };
+    EXPECT_EQ(result.errorOutput,
+              told(drivers.Join(L"db.bin")) + told(drivers) + told(product.install));
+    EXPECT_FALSE(product.AnyTargetLeft());
+    EXPECT_FALSE(product.AnyKeyLeft());
+    EXPECT_EQ(product.ScheduledRemovals().size(), 1u) << "the folder's delayed removal too";
+    EXPECT_EQ(RestartMachine(),
+              (std::vector<std::wstring>{drivers.Join(L"db.bin").Path(), drivers.Path(),
+                                         product.install.Path()}));
+}
+
 TEST(SilentUninstall, SecondInstanceWhileOneRunsDoesNothing) {
     Installed first;
     Installed second;
