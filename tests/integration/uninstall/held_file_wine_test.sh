@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# A file of the installation that another program holds open, with the Windows build under
+# wine64, in a prefix of this test's own with its own wineserver (a restart acts on the whole
+# prefix). The silent run finishes: everything else is gone, the held file, its folder and the
+# installation folder are in the session manager's pending operations, and each is named on
+# standard error. After the holder ends and Wine restarts (wineboot -r), they are gone too. A
+# held file of another product is never touched.
+#   held_file_wine_test.sh UNINSTALLER.exe FILE_HOLDER.exe TIMEOUT.exe
+set -euo pipefail
+cd "$(dirname "$0")/../../.."
+. scripts/lib.sh
+program=$1 holder=$2 timeout_exe=$3
+
+base=$(bash scripts/wine-prefix.sh "$timeout_exe")
+work=$(mktemp -d /tmp/pellamor-held-XXXXXX)
+export PELLAMOR_WINEPREFIX=$work/prefix
+wine_env
+cleanup() {
+    timeout 60 "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cp -a "$base" "$WINEPREFIX"
+
+failures=0
+check() { # check DESCRIPTION COMMAND...
+    if "$@" >/dev/null 2>&1; then
+        echo "ok: $1"
+    else
+        echo "FAILED: $1"
+        failures=$((failures + 1))
+    fi
+}
+wine_call() { timeout 120 "$WINE64" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+exists() { [ -e "$1" ]; }
+missing() { [ ! -e "$1" ]; }
+key_missing() { ! wine_call reg query "HKCU\\$1" | grep -q .; }
+
+drive=$WINEPREFIX/drive_c
+install=$drive/Program\ Files/Pellamor
+other=$drive/Program\ Files/Other
+user_dir=$(find "$drive/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
+data=$user_dir/AppData/Local/Olvaren/Pellamor
+mkdir -p "$install/sub" "$other" "$data"
+cp "$program" "$install/PellamorUninstaller.exe"
+printf 'MZ product\n' >"$install/pellamor.exe"
+printf 'held\n' >"$install/sub/locked.dll"
+printf 'free\n' >"$install/sub/free.dll"
+printf 'readme\n' >"$install/readme.txt"
+printf 'shared\n' >"$other/shared.dll"
+printf 'state\n' >"$data/state.dat"
+"$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+wine_call reg add 'HKCU\SOFTWARE\Olvaren\Pellamor' /v version /d 3.4.0 /f >/dev/null
+wine_call reg add 'HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Pellamor' \
+    /v DisplayName /d Pellamor /f >/dev/null
+
+# The holder keeps the product's file and another product's file open.
+cp "$holder" "$work/holder.exe"
+release='C:\held-release'
+timeout 600 "$WINE64" "$work/holder.exe" "$release" 'C:\Program Files\Pellamor\sub\locked.dll' \
+    'C:\Program Files\Other\shared.dll' </dev/null >/dev/null 2>&1 &
+holder_pid=$!
+for _ in $(seq 300); do
+    [ -e "$drive/held-release.ready" ] && break
+    sleep 0.1
+done
+check "the holder holds both files" exists "$drive/held-release.ready"
+
+set +e
+(cd "$install" && timeout 120 "$WINE64" 'C:\Program Files\Pellamor\PellamorUninstaller.exe' \
+    /silent </dev/null >"$work/out.txt" 2>"$work/err.txt")
+rc=$?
+set -e
+tr -d '\r' <"$work/err.txt" | grep -v '^wine: ' >"$work/told.txt" || true
+echo "== the silent run: exit code $rc, standard error:"
+cat "$work/told.txt"
+expected=$(printf '"%s" will be removed at the next restart\n' \
+    'C:\Program Files\Pellamor\sub\locked.dll' 'C:\Program Files\Pellamor\sub' \
+    'C:\Program Files\Pellamor')
+check "the run counts as an uninstall (exit code of a finished silent run)" test "$rc" = 255
+check "one line per path left to the restart" test "$(cat "$work/told.txt")" = "$expected"
+check "the held file waits" exists "$install/sub/locked.dll"
+check "the rest of the folder is gone" missing "$install/sub/free.dll"
+check "the product's program is gone" missing "$install/pellamor.exe"
+check "the readme is gone" missing "$install/readme.txt"
+check "the data folder is gone" missing "$data"
+check "the product key is gone" key_missing 'SOFTWARE\Olvaren\Pellamor'
+check "the installed-programs entry is gone" \
+    key_missing 'SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Pellamor'
+
+pending=$(wine_call reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+    /v PendingFileRenameOperations)
+echo "== pending operations: $pending"
+has_pending() { grep -qiF "$1" <<<"$pending"; }
+check "the held file is pending" has_pending 'Program Files\Pellamor\sub\locked.dll'
+check "the installation folder is pending" has_pending 'Program Files\Pellamor\0'
+check "another product's file is not" bash -c "! grep -qiF 'Other' <<<\"\$1\"" _ "$pending"
+
+# The delayed removal of the uninstaller's folder runs 10 s after its end; it cannot take the
+# held file, so the folder stays.
+for _ in $(seq 300); do
+    [ -e "$install/PellamorUninstaller.exe" ] || break
+    sleep 0.1
+done
+check "the delayed removal took the uninstaller" missing "$install/PellamorUninstaller.exe"
+check "the held file outlived it" exists "$install/sub/locked.dll"
+
+touch "$drive/held-release"
+wait "$holder_pid" || true
+echo "== restarting Wine"
+timeout 300 "$WINE64" wineboot -r </dev/null >/dev/null 2>&1 || true
+timeout 120 "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+echo "== after the restart: $(cd "$drive/Program Files" && ls -d Pellamor Other 2>&1 | tr '\n' ' ')"
+check "the restart removed the held file" missing "$install/sub/locked.dll"
+check "the restart removed the installation folder" missing "$install"
+check "another product's held file is still there" exists "$other/shared.dll"
+
+if [ "$failures" -ne 0 ]; then
+    echo "held-file test: $failures check(s) failed"
+    exit 1
+fi
+echo "held-file test: every check passed"
