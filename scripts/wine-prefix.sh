@@ -56,9 +56,7 @@ prefix, fonts = sys.argv[1], sys.argv[2]
 def multi(*items):
     data = "".join(item + "\0" for item in items).encode("ascii") + b"\0"
     return "hex(7):" + ",".join("%02x" % b for b in data)
-# Regular and bold faces of each: Wine links a bold font only to a bold face.
-links = multi(*(f"NotoSansCJK-{weight}.ttc,Noto Sans CJK {region}"
-                for region in ("JP", "SC", "TC", "KR") for weight in ("Regular", "Bold")))
+links = multi(*(f"NotoSansCJK-Regular.ttc,Noto Sans CJK {region}" for region in ("JP", "SC", "TC", "KR")))
 # Wine has none of Windows' UI faces: Liberation Sans stands in for them, as Wine's own fallback
 # does, named so that their links apply.
 lines = ["REGEDIT4", "", r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]"]
@@ -66,8 +64,10 @@ lines += [f'"{face}"="Liberation Sans"'
           for face in ("Roboto", "Arial", "Tahoma", "Segoe UI", "Microsoft Sans Serif")]
 lines += ["",
          r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]"]
+# A bold font looks its links up under its face's full name ("Arial Bold"), as on Windows.
 for face in ("Tahoma", "Segoe UI", "Microsoft Sans Serif", "Arial", "Liberation Sans", "Roboto"):
-    lines.append('"%s"=%s' % (face, links))
+    for name in (face, face + " Bold"):
+        lines.append('"%s"=%s' % (name, links))
 if fonts == "no-roboto":
     names = set()
     for name in ("system.reg", "user.reg"):
