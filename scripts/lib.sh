@@ -14,6 +14,7 @@ PELLAMOR_PACKAGES=(
     libcurl4-openssl-dev libwxgtk3.2-dev libwxgtk-webview3.2-dev dpkg-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth
     gettext librsvg2-bin imagemagick openbox fonts-roboto fonts-noto-cjk
+    fonts-liberation2
     osslsigncode python3-pefile xdotool openssl
 )
 

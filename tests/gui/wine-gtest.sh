@@ -14,11 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# What the launcher knows about the fonts of the test prefix: it has no face for these
-# languages' scripts, so their texts would be drawn as boxes.
-export PELLAMOR_SKIP_LANGUAGES="ja zh"
-export PELLAMOR_SKIP_REASON="the Wine test prefix has no font for this script (it draws boxes)"
-
 "$here/wine-gui.sh" "$@" "--gtest_output=json:Z:$work/report.json" 2>&1 | tee "$work/output"
 retries=$(grep -c '^user::Click: ' "$work/output")
 python3 - "$work/report.json" "$retries" <<'EOF'

@@ -4,11 +4,15 @@
 # desktop of its own (explorer /desktop): the shared wineserver's default desktop may belong to
 # a run without a display, and then no window could be created. The exit code is explorer's,
 # not the program's: callers read the program's output. PELLAMOR_WINEDEBUG (for example
-# trace+msg) turns Wine's own tracing on while looking into a failure.
+# trace+msg) turns Wine's own tracing on while looking into a failure. PELLAMOR_WINE_FONTS
+# (roboto, the default, or no-roboto) chooses the Windows machine's fonts (scripts/fonts.sh).
 set -uo pipefail
 display=${DISPLAY:?run inside x-session.sh}
 . "$(dirname "$0")/../../scripts/lib.sh"
+. "$(dirname "$0")/../../scripts/fonts.sh"
 wine_env
+wine_fonts_env || exit 2
+[ -f "$WINEPREFIX/.pellamor-ready" ] || { echo "no Wine prefix $WINEPREFIX: run scripts/wine-prefix.sh" >&2; exit 2; }
 export DISPLAY=$display WINEDEBUG=${PELLAMOR_WINEDEBUG:-$WINEDEBUG}
 out=$(mktemp)
 timeout -k 5 "${PELLAMOR_WINE_TIMEOUT:-100}" "$WINE64" explorer "/desktop=pellamor-$$,1280x1024" "$@" \
