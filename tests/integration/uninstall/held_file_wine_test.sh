@@ -24,10 +24,12 @@ cp -a "$base" "$WINEPREFIX"
 
 failures=0
 check() { # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
     if "$@" >/dev/null 2>&1; then
-        echo "ok: $1"
+        echo "ok: $what"
     else
-        echo "FAILED: $1"
+        echo "FAILED: $what"
         failures=$((failures + 1))
     fi
 }
@@ -109,7 +111,6 @@ touch "$drive/held-release"
 wait "$holder_pid" || true
 echo "== restarting Wine"
 timeout 300 "$WINE64" wineboot -r </dev/null >/dev/null 2>&1 || true
-timeout 120 "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
 echo "== after the restart: $(cd "$drive/Program Files" && ls -d Pellamor Other 2>&1 | tr '\n' ' ')"
 check "the restart removed the held file" missing "$install/sub/locked.dll"
 check "the restart removed the installation folder" missing "$install"
