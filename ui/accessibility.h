@@ -15,6 +15,8 @@ enum class AccessibleRole {
     Link,
     StaticText,
     ProgressBar,
+    /// A text field; its value is its text.
+    Text,
 };
 
 /// How a control answers a screen reader. Every text is asked for when the reader asks, so it

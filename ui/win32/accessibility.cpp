@@ -8,6 +8,7 @@
 #include <wx/control.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/window.h>
 
 // Screen readers read a window through Active Accessibility: the window answers WM_GETOBJECT
@@ -16,7 +17,8 @@
 // window class speaks, and those proxies know nothing of the program's painted controls. So the
 // main window gets an object that lists its children, and every window below it gets one when
 // a reader first reaches it: the program's controls their own (AttachAccessible), a label one
-// of static text, anything else one that lists its children in turn.
+// of static text, a text field one of text with its content as value, anything else one that
+// lists its children in turn.
 namespace {
 
 wxAccessible* AccessibleOf(wxWindow* window);
@@ -109,6 +111,9 @@ public:
             break;
         case AccessibleRole::ProgressBar:
             *role = wxROLE_SYSTEM_PROGRESSBAR;
+            break;
+        case AccessibleRole::Text:
+            *role = wxROLE_SYSTEM_TEXT;
             break;
         }
         return wxACC_OK;
@@ -277,6 +282,11 @@ wxAccessible* AccessibleOf(wxWindow* window) {
         if (wxDynamicCast(window, wxStaticText) != nullptr) {
             window->SetAccessible(
                 new ControlAccessible(window, AccessibleTraits(AccessibleRole::StaticText)));
+        } else if (auto* field = wxDynamicCast(window, wxTextCtrl)) {
+            window->SetAccessible(
+                new ControlAccessible(window, AccessibleTraits(AccessibleRole::Text)
+                                                  .Name([] { return wxString(); })
+                                                  .Value([field] { return field->GetValue(); })));
         } else {
             window->SetAccessible(new ContainerAccessible(window));
         }
