@@ -222,11 +222,14 @@ int wmain(int argc, wchar_t** argv) {
     }
     const ComApartment apartment;
     ComPtr<IAccessible> root;
-    if (!apartment.ok ||
-        FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(root.Out()))) ||
-        root.Get() == nullptr) {
-        std::fputs("accessible_tree: the window gave no accessible object\n", stderr);
+    const HRESULT found =
+        apartment.ok
+            ? AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                         reinterpret_cast<void**>(root.Out()))
+            : E_FAIL;
+    if (FAILED(found) || root.Get() == nullptr) {
+        std::fprintf(stderr, "accessible_tree: the window gave no accessible object (0x%08lx)\n",
+                     static_cast<unsigned long>(found));
         return 3;
     }
     Walk walk;
