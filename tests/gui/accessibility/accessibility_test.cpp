@@ -11,7 +11,6 @@
 #include "install/install_window.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,11 @@
 #include "ui/check_box.h"
 #include "ui/end_screen.h"
 #include "ui/install_screens.h"
+#include "ui/lang_selector.h"
+#include "ui/main_window.h"
 #include "ui/process_screen.h"
 #include "ui/styled_button.h"
+#include "ui/window_header.h"
 
 namespace {
 
@@ -164,12 +166,17 @@ Tree ReadTree(wxWindow* window, const wxString& actionName = {}) {
     return tree;
 }
 
-/// Switches the window's language as its language control does; whether the language exists.
-bool SelectLanguage(TranslateManager& translations, const std::wstring& code) {
+/// Chooses the language in the window's language control, as a user does; whether it is there.
+bool ChooseLanguage(MainWindow* window, TranslateManager& translations, const std::wstring& code) {
+    LangSelector* control = window->GetHeader()->GetLanguageControl();
     const auto& languages = translations.GetLanguages();
     for (std::size_t index = 0; index < languages.size(); ++index) {
         if (languages[index].code == code) {
-            translations.SelectLanguage(index);
+            control->SetSelection(static_cast<int>(index));
+            wxCommandEvent choice(wxEVT_CHOICE, control->GetId());
+            choice.SetInt(static_cast<int>(index));
+            choice.SetEventObject(control);
+            control->ProcessWindowEvent(choice);
             Pump(std::chrono::milliseconds(100));
             return true;
         }
@@ -181,43 +188,118 @@ bool SelectLanguage(TranslateManager& translations, const std::wstring& code) {
 struct Words {
     const wchar_t* en;
     const wchar_t* ru;
-    wxString In(const std::wstring& code) const { return code == L"ru" ? ru : en; }
 };
 
-const std::map<std::wstring, Words> words = {
-    {L"Minimize", {L"Minimize", L"Свернуть"}},  {L"Close", {L"Close", L"Закрыть"}},
-    {L"Uninstall", {L"Uninstall", L"Удалить"}}, {L"Cancel", {L"Cancel", L"Отмена"}},
-    {L"Progress", {L"Progress", L"Прогресс"}},  {L"language", {L"English", L"Русский"}},
+/// One expected control: role, name, state and value as the helper reports them. The value
+/// "{progress}" stands for the percentage the progress bar shows.
+struct Row {
+    const char* role;
+    Words name;
+    const char* state;
+    Words value = {L"", L""};
 };
 
-/// Prints the tree (first runs: to see what a screen has).
-void Show(const char* what, const Tree& tree) {
-    std::printf("---- %s (status %d, action %s)\n%s", what, tree.status,
-                tree.action.utf8_string().c_str(), tree.Text().utf8_string().c_str());
+std::vector<wxString> Lines(const std::vector<Row>& rows, const std::wstring& code,
+                            const wxString& progress = {}) {
+    std::vector<wxString> lines;
+    for (const Row& row : rows) {
+        Node node;
+        node.role = row.role;
+        node.name = code == L"ru" ? row.name.ru : row.name.en;
+        node.state = row.state;
+        node.value = code == L"ru" ? row.value.ru : row.value.en;
+        if (node.value == "{progress}") {
+            node.value = progress;
+        }
+        lines.push_back(node.Line());
+    }
+    return lines;
 }
+
+const Words languageName = {L"English", L"Русский"};
+const Row closeWindow = {"push button", {L"Close", L"Закрыть"}, "focusable"};
+const Row minimize = {"push button", {L"Minimize", L"Свернуть"}, "focusable"};
+
+// The header's buttons come in the order they were made (close first), which is the order a
+// reader walks them.
+const std::vector<Row> confirmationRows = {
+    {"combo box", {L"", L""}, "focusable", languageName},
+    closeWindow,
+    minimize,
+    {"push button", {L"Uninstall", L"Удалить"}, "focusable focused"},
+    {"push button", {L"Cancel", L"Отмена"}, "focusable"},
+};
+// While the removal runs, the header shows neither language nor window buttons.
+const std::vector<Row> progressRows = {
+    {"progress bar", {L"Progress", L"Ход выполнения"}, "read-only", {L"{progress}", L"{progress}"}},
+};
+const std::vector<Row> endRows = {
+    closeWindow,
+    minimize,
+    {"push button", {L"Close", L"Закрыть"}, "focusable focused"},
+};
+
+std::vector<Row> BeginRows(bool frontChecked) {
+    return {
+        {"combo box", {L"", L""}, "focusable", languageName},
+        closeWindow,
+        minimize,
+        {"link", {L"License agreement", L"Лицензионное соглашение"}, "focusable"},
+        {"link", {L"Privacy policy", L"Политика конфиденциальности"}, "focusable"},
+        {"check button",
+         {L"Add Program to System Startup in Windows",
+          L"Добавить программу в автозагрузку Windows"},
+         frontChecked ? "focusable checked" : "focusable"},
+        {"push button", {L"Install", L"Установить"}, "focusable"},
+        {"link", {L"Custom installation", L"Выборочная установка"}, "focusable"},
+    };
+}
+const std::vector<Row> settingsRows = {
+    closeWindow,
+    minimize,
+    {"text", {L"", L""}, "focusable", {L"/opt/Olvaren/Pellamor", L"/opt/Olvaren/Pellamor"}},
+    {"push button", {L"Browse", L"Обзор"}, "focusable"},
+    {"check button",
+     {L"Add shortcut to desktop", L"Создать ярлык на рабочем столе"},
+     "focusable checked"},
+    {"check button",
+     {L"Add software to Windows Firewall white list",
+      L"Добавить программу в исключения брандмауэра Windows"},
+     "focusable checked"},
+    {"push button", {L"Install", L"Установить"}, "focusable"},
+    {"link", {L"Back", L"Назад"}, "focusable"},
+};
 
 class UninstallAccessibility : public testing::TestWithParam<const wchar_t*> {};
 
-TEST_P(UninstallAccessibility, EveryScreenReadsRightAndUninstallActsOnce) {
+// Each screen of the uninstall in the window's language (switched from English while the window
+// is open); the hidden screens' controls are all reported invisible. Uninstall pressed through
+// its default action runs the removal once; once hidden it refuses a second press.
+TEST_P(UninstallAccessibility, EachScreenReadsAsShownAndUninstallRunsOnce) {
     const std::wstring code = GetParam();
     UninstallWindow run({}, Gate::AfterRemoval);
     UninstallerManager& flow = run.Manager();
-    ASSERT_TRUE(SelectLanguage(*run.translations, code));
+    ASSERT_TRUE(ChooseLanguage(run.window, *run.translations, code));
 
-    const Tree confirmation = ReadTree(run.window);
-    Show("confirmation", confirmation);
-    ASSERT_EQ(confirmation.status, 0);
+    const Tree confirmation = ReadTree(run.window, Translate("Uninstall"));
+    ASSERT_EQ(confirmation.status, 0) << confirmation.Text();
+    EXPECT_EQ(confirmation.Controls(), Lines(confirmationRows, code)) << confirmation.Text();
+    EXPECT_EQ(confirmation.action, "done");
 
-    const Tree pressed = ReadTree(run.window, Translate("Uninstall"));
-    Show("pressed", pressed);
     ASSERT_TRUE(WaitFor([&] { return run.client.holding.load(); }));
-    const Tree progress = ReadTree(run.window);
-    Show("progress", progress);
+    ASSERT_TRUE(run.Showing(flow.GetProcessScreen()));
+    const Tree progress = ReadTree(run.window, Translate("Uninstall"));
+    EXPECT_EQ(progress.status, 1) << "a hidden button has no default action";
+    const auto* gauge = wxDynamicCast(run.window->FindWindow(wxString("gauge")), wxGauge);
+    ASSERT_NE(gauge, nullptr);
+    const wxString shown = wxString::Format("%i%%", gauge->GetValue());
+    EXPECT_GT(gauge->GetValue(), 0);
+    EXPECT_EQ(progress.Controls(), Lines(progressRows, code, shown)) << progress.Text();
+
     run.client.released = true;
     ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
-    Pump(std::chrono::milliseconds(300));
     const Tree end = ReadTree(run.window);
-    Show("end", end);
+    EXPECT_EQ(end.Controls(), Lines(endRows, code)) << end.Text();
     EXPECT_EQ(run.client.runs, 1);
 }
 
@@ -229,23 +311,31 @@ INSTANTIATE_TEST_SUITE_P(Languages, UninstallAccessibility, testing::Values(L"en
 class InstallAccessibility : public install_test::InstallWindow,
                              public testing::WithParamInterface<const wchar_t*> {};
 
-TEST_P(InstallAccessibility, BeginAndSettingsReadRightAndActOnce) {
+// The begin screen (with its badge) and the settings screen in the window's language; the
+// front option flips through its default action, and the custom installation link's default
+// action opens the settings.
+TEST_P(InstallAccessibility, BeginAndSettingsReadAsShownAndAct) {
     const std::wstring code = GetParam();
     Open();
-    ASSERT_TRUE(SelectLanguage(*translations, code));
-    const Tree begin = ReadTree(window);
-    Show("begin", begin);
+    ASSERT_TRUE(ChooseLanguage(window, *translations, code));
     CheckBox* front = manager->GetBeginScreen()->GetFrontOption();
-    const bool before = front->GetValue();
-    const Tree toggled = ReadTree(window, front->GetLabelText());
-    Show("toggled", toggled);
-    EXPECT_TRUE(WaitFor([&] { return front->GetValue() != before; }));
-    const Tree after = ReadTree(window);
-    Show("after", after);
-    const Tree custom = ReadTree(window, Translate("Custom installation"));
+    ASSERT_FALSE(front->GetValue());
+
+    const Tree begin = ReadTree(window, front->GetLabelText());
+    ASSERT_EQ(begin.status, 0) << begin.Text();
+    EXPECT_EQ(begin.Controls(), Lines(BeginRows(false), code)) << begin.Text();
+    const std::vector<Node> badge = begin.Visible("100% Free");
+    ASSERT_EQ(badge.size(), 1u) << begin.Text();
+    EXPECT_EQ(badge[0].role, "static text");
+    ASSERT_TRUE(WaitFor([&] { return front->GetValue(); }));
+
+    const Tree toggled = ReadTree(window, Translate("Custom installation"));
+    EXPECT_EQ(toggled.Controls(), Lines(BeginRows(true), code)) << toggled.Text();
+    EXPECT_EQ(toggled.action, "done");
     ASSERT_TRUE(Shows(manager->GetSettingsScreen()));
+
     const Tree settings = ReadTree(window);
-    Show("settings", settings);
+    EXPECT_EQ(settings.Controls(), Lines(settingsRows, code)) << settings.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InstallAccessibility, testing::Values(L"en", L"ru"),
