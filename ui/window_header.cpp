@@ -51,8 +51,9 @@ MainWindowButtons::MainWindowButtons(wxWindow* parent, std::function<void()> onC
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
       closeAction(std::move(onClose)), minimiseAction(std::move(onMinimise)) {
-    closeButton = CreateImageButton(this, "CloseBtn", "Close", closeAction);
+    // Made in the order they stand, which is the order of Tab and of a screen reader's walk.
     minimiseButton = CreateImageButton(this, "MinimizeBtn", "Minimize", minimiseAction);
+    closeButton = CreateImageButton(this, "CloseBtn", "Close", closeAction);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(minimiseButton, 0, 0, 0);
     sizer->Add(closeButton, 0, 0, 0);

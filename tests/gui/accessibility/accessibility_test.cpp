@@ -4,10 +4,10 @@
 // has these objects (natively GTK keeps its own tree); the tests run under wine64.
 #include <gtest/gtest.h>
 
-// Before the toolkit's headers: the fixtures name members that the system's headers, which
-// those bring in, would turn into macros (GetSystemDirectory).
+// The uninstall fixture first: it names a member (GetSystemDirectory) that the system's
+// headers, which the install fixture and the toolkit's headers bring in, turn into a macro.
 #include "uninstall/uninstall_window.h"
-// After it: this one brings in the system's headers.
+// Then the install fixture.
 #include "install/install_window.h"
 
 #include <cstdint>
@@ -220,12 +220,10 @@ const Words languageName = {L"English", L"Русский"};
 const Row closeWindow = {"push button", {L"Close", L"Закрыть"}, "focusable"};
 const Row minimize = {"push button", {L"Minimize", L"Свернуть"}, "focusable"};
 
-// The header's buttons come in the order they were made (close first), which is the order a
-// reader walks them.
 const std::vector<Row> confirmationRows = {
     {"combo box", {L"", L""}, "focusable", languageName},
-    closeWindow,
     minimize,
+    closeWindow,
     {"push button", {L"Uninstall", L"Удалить"}, "focusable focused"},
     {"push button", {L"Cancel", L"Отмена"}, "focusable"},
 };
@@ -234,16 +232,16 @@ const std::vector<Row> progressRows = {
     {"progress bar", {L"Progress", L"Ход выполнения"}, "read-only", {L"{progress}", L"{progress}"}},
 };
 const std::vector<Row> endRows = {
-    closeWindow,
     minimize,
+    closeWindow,
     {"push button", {L"Close", L"Закрыть"}, "focusable focused"},
 };
 
 std::vector<Row> BeginRows(bool frontChecked) {
     return {
         {"combo box", {L"", L""}, "focusable", languageName},
-        closeWindow,
         minimize,
+        closeWindow,
         {"link", {L"License agreement", L"Лицензионное соглашение"}, "focusable"},
         {"link", {L"Privacy policy", L"Политика конфиденциальности"}, "focusable"},
         {"check button",
@@ -255,8 +253,8 @@ std::vector<Row> BeginRows(bool frontChecked) {
     };
 }
 const std::vector<Row> settingsRows = {
-    closeWindow,
     minimize,
+    closeWindow,
     {"text", {L"", L""}, "focusable", {L"/opt/Olvaren/Pellamor", L"/opt/Olvaren/Pellamor"}},
     {"push button", {L"Browse", L"Обзор"}, "focusable"},
     {"check button",
