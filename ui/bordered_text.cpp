@@ -5,12 +5,15 @@
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 
+#include "ui/accessibility.h"
+
 BorderedText::BorderedText(wxWindow* parent, const wxString& label, const wxColour& colour)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel") {
     SetLabel(label);
     SetForegroundColour(colour);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &BorderedText::OnPaint, this);
+    AttachAccessible(this, AccessibleTraits(AccessibleRole::StaticText));
 }
 
 BorderedText::~BorderedText() = default;

@@ -5,6 +5,7 @@
 #include <wx/dcscreen.h>
 #include <wx/graphics.h>
 
+#include "ui/accessibility.h"
 #include "ui/focus_refresh.h"
 #include "ui/native_control.h"
 #include "ui/theme.h"
@@ -46,6 +47,15 @@ CheckBox::CheckBox(wxWindow* parent, const wxString& label)
         event.Skip();
     });
     RefreshOnFocusChange(this);
+    // A reader's toggle acts as a click: the value flips and the owner hears of it.
+    AttachAccessible(this, AccessibleTraits(AccessibleRole::CheckButton)
+                               .Checked([this] { return GetValue(); })
+                               .Action([this] {
+                                   wxCommandEvent toggle(wxEVT_CHECKBOX, GetId());
+                                   toggle.SetInt(GetValue() ? 0 : 1);
+                                   toggle.SetEventObject(this);
+                                   Command(toggle);
+                               }));
     if (!CheckMark().IsOk()) {
         CheckMark() = GetImage("CheckBox");
     }

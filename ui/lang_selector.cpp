@@ -5,6 +5,7 @@
 #include <wx/dc.h>
 
 #include "i18n/translate_manager.h"
+#include "ui/accessibility.h"
 #include "ui/focus_refresh.h"
 #include "ui/native_control.h"
 #include "ui/theme.h"
@@ -26,6 +27,9 @@ LangSelector::LangSelector(wxWindow* parent, std::shared_ptr<TranslateManager> t
     RefreshOnFocusChange(this);
     SetOwnPainting(this, [this](wxDC& dc, wxGraphicsContext&) { Paint(dc); });
     dropArrow = GetImage("DropArrow");
+    AttachAccessible(this, AccessibleTraits(AccessibleRole::ComboBox).Value([this] {
+        return GetStringSelection().Strip(wxString::both);
+    }));
 }
 
 LangSelector::~LangSelector() = default;

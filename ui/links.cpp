@@ -12,6 +12,7 @@
 
 #include "i18n/label_registry.h"
 #include "i18n/translate_manager.h"
+#include "ui/accessibility.h"
 #include "ui/invoke_action.h"
 #include "ui/theme.h"
 
@@ -28,6 +29,8 @@ wxGenericHyperlinkCtrl* CreateActionLink(wxWindow* parent, const wxString& id,
     LabelRegistry::AddLabel(link, id);
     // The release is handled here, so the link sends no event of its own for it and a click
     // runs action once.
+    AttachAccessible(
+        link, AccessibleTraits(AccessibleRole::Link).Action([action] { InvokeAction(action); }));
     const auto invoke = [action = std::move(action)](wxEvent&) { InvokeAction(action); };
     link->Bind(wxEVT_LEFT_UP, invoke);
     link->Bind(wxEVT_HYPERLINK, invoke);

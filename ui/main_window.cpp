@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 
 #include "i18n/translate_manager.h"
+#include "ui/accessibility.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_parts.h"
 #include "ui/window_header.h"
@@ -25,6 +26,7 @@ MainWindow::MainWindow(const wxString& title, ScreenManager& manager,
     Layout();
 
     Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
+    AttachAccessibleTree(this);
     Bind(EVT_SETUP_ERROR, &MainWindow::OnSetupError, this);
     Bind(wxEVT_MENU_HIGHLIGHT, [this](wxMenuEvent& event) {
         event.Skip();

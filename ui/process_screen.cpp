@@ -13,6 +13,7 @@
 #include "flow/progress_worker.h"
 #include "i18n/label_registry.h"
 #include "i18n/translate_manager.h"
+#include "ui/accessibility.h"
 #include "ui/horizontal_line.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_parts.h"
@@ -55,6 +56,11 @@ ProcessScreen::ProcessScreen(ScreenManager* screenManager, ProcessFunction proce
     gauge =
         new wxGauge(content, wxID_ANY, 100, wxDefaultPosition, wxSize(wxDefaultCoord, 32),
                     static_cast<long>(wxGA_HORIZONTAL) | wxNO_BORDER, wxDefaultValidator, "gauge");
+    // Read out as the label beside it, with the percentage shown.
+    AttachAccessible(
+        gauge, AccessibleTraits(AccessibleRole::ProgressBar)
+                   .Name([label = progressLabel] { return label->GetLabelText(); })
+                   .Value([bar = gauge] { return wxString::Format("%i", bar->GetValue()) + "%"; }));
 
     auto* progressRow = new wxBoxSizer(wxHORIZONTAL);
     progressRow->Add(progressLabel, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include <wx/dcscreen.h>
 #include <wx/graphics.h>
 
+#include "ui/accessibility.h"
 #include "ui/focus_refresh.h"
 #include "ui/native_control.h"
 
@@ -19,6 +20,8 @@ StyledButton::StyledButton(wxWindow* parent, const wxString& label)
     Bind(wxEVT_KEY_DOWN, &StyledButton::OnKeyDown, this);
     RefreshOnFocusChange(this);
     SetOwnPainting(this, [this](wxDC& dc, wxGraphicsContext& gc) { Paint(dc, gc); });
+    AttachAccessible(this,
+                     AccessibleTraits(AccessibleRole::PushButton).Action([this] { Click(); }));
 }
 
 StyledButton::~StyledButton() = default;

@@ -11,6 +11,7 @@
 
 #include "i18n/label_registry.h"
 #include "i18n/translate_manager.h"
+#include "ui/accessibility.h"
 #include "ui/invoke_action.h"
 #include "ui/lang_selector.h"
 #include "ui/screen_parts.h"
@@ -34,11 +35,14 @@ wxStaticText* CreateHeaderLabel(const wxString& text, wxWindow* parent, const wx
 }
 
 wxBitmapButton* CreateImageButton(wxWindow* parent, const wxString& imageName,
-                                  std::function<void()> action) {
+                                  const wxString& nameId, std::function<void()> action) {
     auto* button = new wxBitmapButton(parent, wxID_ANY, GetImage(imageName), wxDefaultPosition,
                                       wxSize(32, 32), wxBORDER_NONE, wxDefaultValidator, "button");
-    button->Bind(wxEVT_BUTTON,
-                 [action = std::move(action)](wxCommandEvent&) { InvokeAction(action); });
+    button->Bind(wxEVT_BUTTON, [action](wxCommandEvent&) { InvokeAction(action); });
+    // The picture alone says nothing to a screen reader.
+    AttachAccessible(button, AccessibleTraits(AccessibleRole::PushButton)
+                                 .Name([nameId] { return Translate(nameId); })
+                                 .Action([action = std::move(action)] { InvokeAction(action); }));
     return button;
 }
 
@@ -47,8 +51,9 @@ MainWindowButtons::MainWindowButtons(wxWindow* parent, std::function<void()> onC
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
       closeAction(std::move(onClose)), minimiseAction(std::move(onMinimise)) {
-    closeButton = CreateImageButton(this, "CloseBtn", closeAction);
-    minimiseButton = CreateImageButton(this, "MinimizeBtn", minimiseAction);
+    // Made in the order they stand, which is the order of Tab and of a screen reader's walk.
+    minimiseButton = CreateImageButton(this, "MinimizeBtn", "Minimize", minimiseAction);
+    closeButton = CreateImageButton(this, "CloseBtn", "Close", closeAction);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(minimiseButton, 0, 0, 0);
     sizer->Add(closeButton, 0, 0, 0);

@@ -78,6 +78,7 @@ wxStaticText* CreateHeaderLabel(const wxString& text, wxWindow* parent, const wx
 /// press on it drags the window.
 void MakeDragThrough(wxWindow* control);
 
-/// A borderless 32 × 32 button showing the named image; a click invokes a copy of action.
+/// A borderless 32 × 32 button showing the named image, read out by screen readers as the
+/// translation of nameId; a click invokes a copy of action.
 wxBitmapButton* CreateImageButton(wxWindow* parent, const wxString& imageName,
-                                  std::function<void()> action);
+                                  const wxString& nameId, std::function<void()> action);

@@ -1,0 +1,344 @@
+// What a screen reader finds in the window: another process (accessible_tree.exe) walks the
+// window's accessible tree with the system's accessibility calls, as a reader does, and the
+// tests compare it with what each screen shows, in English and Russian. Only the Windows build
+// has these objects (natively GTK keeps its own tree); the tests run under wine64.
+#include <gtest/gtest.h>
+
+// The uninstall fixture first: it names a member (GetSystemDirectory) that the system's
+// headers, which the install fixture and the toolkit's headers bring in, turn into a macro.
+#include "uninstall/uninstall_window.h"
+// Then the install fixture.
+#include "install/install_window.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/process.h>
+#include <wx/stdpaths.h>
+#include <wx/tokenzr.h>
+#include <wx/utils.h>
+
+#include "gui/gui_test.h"
+#include "ui/check_box.h"
+#include "ui/end_screen.h"
+#include "ui/install_screens.h"
+#include "ui/lang_selector.h"
+#include "ui/main_window.h"
+#include "ui/process_screen.h"
+#include "ui/styled_button.h"
+#include "ui/window_header.h"
+
+namespace {
+
+using namespace testing_support;
+
+/// One object of the tree as the helper read it.
+struct Node {
+    int depth = 0;
+    wxString role;
+    wxString name;
+    wxString state;
+    wxString value;
+
+    bool Has(const wxString& word) const {
+        wxStringTokenizer words(state, " ");
+        while (words.HasMoreTokens()) {
+            if (words.GetNextToken() == word) {
+                return true;
+            }
+        }
+        return false;
+    }
+    /// How it reads in the tables below: role, name, state and value.
+    wxString Line() const {
+        wxString line = role + " \"" + name + "\"";
+        if (!state.empty()) {
+            line += " (" + state + ")";
+        }
+        if (!value.empty()) {
+            line += " = " + value;
+        }
+        return line;
+    }
+};
+
+struct Tree {
+    /// The helper's exit code; -1 when it did not run or end in time.
+    int status = -1;
+    std::vector<Node> nodes;
+    /// The helper's line about the default action ("done" or "failed ...").
+    wxString action;
+
+    /// Every visible object a user acts on or reads as a control (not the panes, pictures and
+    /// labels around them), in the tree's order.
+    std::vector<wxString> Controls() const {
+        std::vector<wxString> lines;
+        for (const Node& node : nodes) {
+            if (!node.Has("invisible") && node.role != "client" && node.role != "pane" &&
+                node.role != "graphic" && node.role != "static text") {
+                lines.push_back(node.Line());
+            }
+        }
+        return lines;
+    }
+    /// The visible objects named name.
+    std::vector<Node> Visible(const wxString& name) const {
+        std::vector<Node> found;
+        for (const Node& node : nodes) {
+            if (node.name == name && !node.Has("invisible")) {
+                found.push_back(node);
+            }
+        }
+        return found;
+    }
+    wxString Text() const {
+        wxString text;
+        for (const Node& node : nodes) {
+            text += wxString(' ', static_cast<std::size_t>(node.depth) * 2) + node.Line() + "\n";
+        }
+        return text;
+    }
+};
+
+/// Runs the helper on window (and the default action of the visible object named actionName)
+/// while this thread answers its calls, and reads what it wrote.
+Tree ReadTree(wxWindow* window, const wxString& actionName = {}) {
+    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPathWithSep();
+    const wxString out = wxFileName::CreateTempFileName("a11y");
+    wxString command = wxString::Format(
+        "\"%saccessible_tree.exe\" %llx \"%s\"", folder,
+        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window->GetHandle())),
+        out);
+    if (!actionName.empty()) {
+        command += " \"" + actionName + "\"";
+    }
+    Tree tree;
+    auto* process = new wxProcess;
+    bool ended = false;
+    process->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
+        tree.status = event.GetExitCode();
+        ended = true;
+    });
+    if (wxExecute(command, wxEXEC_ASYNC, process) == 0) {
+        delete process;
+        return tree;
+    }
+    // The helper's calls arrive as messages to this thread, which handles them while it waits.
+    if (!WaitFor([&] { return ended; }, std::chrono::milliseconds(30000))) {
+        process->Detach(); // deleted by the toolkit when the helper ends
+        tree.status = -1;
+        return tree;
+    }
+    delete process;
+    wxString text;
+    wxFFile file(out, "rb");
+    if (file.IsOpened()) {
+        file.ReadAll(&text, wxConvUTF8);
+        file.Close();
+    }
+    wxRemoveFile(out);
+    wxStringTokenizer lines(text, "\n");
+    while (lines.HasMoreTokens()) {
+        const wxString line = lines.GetNextToken();
+        const wxArrayString fields = wxSplit(line, '\t', '\0');
+        if (fields.size() == 3 && fields[0] == "action") {
+            tree.action = fields[2];
+            continue;
+        }
+        if (fields.size() != 4) {
+            continue;
+        }
+        Node node;
+        const wxString role = fields[0];
+        const wxString trimmed = wxString(role).Trim(false);
+        node.depth = static_cast<int>((role.size() - trimmed.size()) / 2);
+        node.role = trimmed;
+        node.name = fields[1];
+        node.state = fields[2];
+        node.value = fields[3];
+        tree.nodes.push_back(node);
+    }
+    return tree;
+}
+
+/// Chooses the language in the window's language control, as a user does; whether it is there.
+bool ChooseLanguage(MainWindow* window, TranslateManager& translations, const std::wstring& code) {
+    LangSelector* control = window->GetHeader()->GetLanguageControl();
+    const auto& languages = translations.GetLanguages();
+    for (std::size_t index = 0; index < languages.size(); ++index) {
+        if (languages[index].code == code) {
+            control->SetSelection(static_cast<int>(index));
+            wxCommandEvent choice(wxEVT_CHOICE, control->GetId());
+            choice.SetInt(static_cast<int>(index));
+            choice.SetEventObject(control);
+            control->ProcessWindowEvent(choice);
+            Pump(std::chrono::milliseconds(100));
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A text in both test languages.
+struct Words {
+    const wchar_t* en;
+    const wchar_t* ru;
+};
+
+/// One expected control: role, name, state and value as the helper reports them. The value
+/// "{progress}" stands for the percentage the progress bar shows.
+struct Row {
+    const char* role;
+    Words name;
+    const char* state;
+    Words value = {L"", L""};
+};
+
+std::vector<wxString> Lines(const std::vector<Row>& rows, const std::wstring& code,
+                            const wxString& progress = {}) {
+    std::vector<wxString> lines;
+    for (const Row& row : rows) {
+        Node node;
+        node.role = row.role;
+        node.name = code == L"ru" ? row.name.ru : row.name.en;
+        node.state = row.state;
+        node.value = code == L"ru" ? row.value.ru : row.value.en;
+        if (node.value == "{progress}") {
+            node.value = progress;
+        }
+        lines.push_back(node.Line());
+    }
+    return lines;
+}
+
+const Words languageName = {L"English", L"Русский"};
+const Row closeWindow = {"push button", {L"Close", L"Закрыть"}, "focusable"};
+const Row minimize = {"push button", {L"Minimize", L"Свернуть"}, "focusable"};
+
+const std::vector<Row> confirmationRows = {
+    {"combo box", {L"", L""}, "focusable", languageName},
+    minimize,
+    closeWindow,
+    {"push button", {L"Uninstall", L"Удалить"}, "focusable focused"},
+    {"push button", {L"Cancel", L"Отмена"}, "focusable"},
+};
+// While the removal runs, the header shows neither language nor window buttons.
+const std::vector<Row> progressRows = {
+    {"progress bar", {L"Progress", L"Ход выполнения"}, "read-only", {L"{progress}", L"{progress}"}},
+};
+const std::vector<Row> endRows = {
+    minimize,
+    closeWindow,
+    {"push button", {L"Close", L"Закрыть"}, "focusable focused"},
+};
+
+std::vector<Row> BeginRows(bool frontChecked) {
+    return {
+        {"combo box", {L"", L""}, "focusable", languageName},
+        minimize,
+        closeWindow,
+        {"link", {L"License agreement", L"Лицензионное соглашение"}, "focusable"},
+        {"link", {L"Privacy policy", L"Политика конфиденциальности"}, "focusable"},
+        {"check button",
+         {L"Add Program to System Startup in Windows",
+          L"Добавить программу в автозагрузку Windows"},
+         frontChecked ? "focusable checked" : "focusable"},
+        {"push button", {L"Install", L"Установить"}, "focusable"},
+        {"link", {L"Custom installation", L"Выборочная установка"}, "focusable"},
+    };
+}
+const std::vector<Row> settingsRows = {
+    minimize,
+    closeWindow,
+    {"text", {L"", L""}, "focusable", {L"/opt/Olvaren/Pellamor", L"/opt/Olvaren/Pellamor"}},
+    {"push button", {L"Browse", L"Обзор"}, "focusable"},
+    {"check button",
+     {L"Add shortcut to desktop", L"Создать ярлык на рабочем столе"},
+     "focusable checked"},
+    {"check button",
+     {L"Add software to Windows Firewall white list",
+      L"Добавить программу в исключения брандмауэра Windows"},
+     "focusable checked"},
+    {"push button", {L"Install", L"Установить"}, "focusable"},
+    {"link", {L"Back", L"Назад"}, "focusable"},
+};
+
+class UninstallAccessibility : public testing::TestWithParam<const wchar_t*> {};
+
+// Each screen of the uninstall in the window's language (switched from English while the window
+// is open); the hidden screens' controls are all reported invisible. Uninstall pressed through
+// its default action runs the removal once; once hidden it refuses a second press.
+TEST_P(UninstallAccessibility, EachScreenReadsAsShownAndUninstallRunsOnce) {
+    const std::wstring code = GetParam();
+    UninstallWindow run({}, Gate::AfterRemoval);
+    UninstallerManager& flow = run.Manager();
+    ASSERT_TRUE(ChooseLanguage(run.window, *run.translations, code));
+
+    const Tree confirmation = ReadTree(run.window, Translate("Uninstall"));
+    ASSERT_EQ(confirmation.status, 0) << confirmation.Text();
+    EXPECT_EQ(confirmation.Controls(), Lines(confirmationRows, code)) << confirmation.Text();
+    EXPECT_EQ(confirmation.action, "done");
+
+    ASSERT_TRUE(WaitFor([&] { return run.client.holding.load(); }));
+    ASSERT_TRUE(run.Showing(flow.GetProcessScreen()));
+    const Tree progress = ReadTree(run.window, Translate("Uninstall"));
+    EXPECT_EQ(progress.status, 1) << "a hidden button has no default action";
+    const auto* gauge = wxDynamicCast(run.window->FindWindow(wxString("gauge")), wxGauge);
+    ASSERT_NE(gauge, nullptr);
+    const wxString shown = wxString::Format("%i%%", gauge->GetValue());
+    EXPECT_GT(gauge->GetValue(), 0);
+    EXPECT_EQ(progress.Controls(), Lines(progressRows, code, shown)) << progress.Text();
+
+    run.client.released = true;
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
+    const Tree end = ReadTree(run.window);
+    EXPECT_EQ(end.Controls(), Lines(endRows, code)) << end.Text();
+    EXPECT_EQ(run.client.runs, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UninstallAccessibility, testing::Values(L"en", L"ru"),
+                         [](const auto& language) {
+                             return wxString(language.param).utf8_string();
+                         });
+
+class InstallAccessibility : public install_test::InstallWindow,
+                             public testing::WithParamInterface<const wchar_t*> {};
+
+// The begin screen (with its badge) and the settings screen in the window's language; the
+// front option flips through its default action, and the custom installation link's default
+// action opens the settings.
+TEST_P(InstallAccessibility, BeginAndSettingsReadAsShownAndAct) {
+    const std::wstring code = GetParam();
+    Open();
+    ASSERT_TRUE(ChooseLanguage(window, *translations, code));
+    CheckBox* front = manager->GetBeginScreen()->GetFrontOption();
+    ASSERT_FALSE(front->GetValue());
+
+    const Tree begin = ReadTree(window, front->GetLabelText());
+    ASSERT_EQ(begin.status, 0) << begin.Text();
+    EXPECT_EQ(begin.Controls(), Lines(BeginRows(false), code)) << begin.Text();
+    const std::vector<Node> badge = begin.Visible("100% Free");
+    ASSERT_EQ(badge.size(), 1u) << begin.Text();
+    EXPECT_EQ(badge[0].role, "static text");
+    ASSERT_TRUE(WaitFor([&] { return front->GetValue(); }));
+
+    const Tree toggled = ReadTree(window, Translate("Custom installation"));
+    EXPECT_EQ(toggled.Controls(), Lines(BeginRows(true), code)) << toggled.Text();
+    EXPECT_EQ(toggled.action, "done");
+    ASSERT_TRUE(Shows(manager->GetSettingsScreen()));
+
+    const Tree settings = ReadTree(window);
+    EXPECT_EQ(settings.Controls(), Lines(settingsRows, code)) << settings.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InstallAccessibility, testing::Values(L"en", L"ru"),
+                         [](const auto& language) {
+                             return wxString(language.param).utf8_string();
+                         });
+
+} // namespace
