@@ -129,7 +129,7 @@ for arch in "${archs[@]}"; do
         autoidman
         uxtheme ownerdrawn
         # dialogs (the folder dialog needs the tree control above) and the log's message box
-        commondlg msgdlg dirdlg filedlg loggui
+        commondlg msgdlg dirdlg loggui
         # drawing: images, PNG, icons, GDI+ and the monitors
         image ico_cur xpm wxdib palette dccache geometry graphics_ctx display
         # the offer pages, accessibility, and the test's input simulation
