@@ -12,6 +12,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 #include "i18n/label_registry.h"
 #include "i18n/translate_manager.h"
@@ -103,16 +104,17 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
                            L"By downloading, installing or using this product, you agree to its:",
                            Font10Regular, BlueGrey800, TextWidth),
         0, wxLEFT | wxRIGHT, 40);
-    auto* links = new wxBoxSizer(wxHORIZONTAL);
+    // Side by side where they fit; a language or a face with wider words puts the second link
+    // on the next line.
+    auto* links = new wxWrapSizer(wxHORIZONTAL, 0);
     if (auto* license =
             CreateTextLink(right, Link{settings->GetLicenseUrl(), L"License agreement"})) {
-        links->Add(license);
-        links->AddSpacer(20);
+        links->Add(license, 0, wxRIGHT, 20);
     }
     if (auto* privacy = CreateTextLink(right, Link{settings->GetPrivacyUrl(), L"Privacy policy"})) {
         links->Add(privacy);
     }
-    rightSizer->Add(links, 0, wxLEFT, 40);
+    rightSizer->Add(links, 0, wxLEFT | wxRIGHT | wxEXPAND, 40);
 
     const InstallOption option = settings->GetFrontOption();
     if (!option.key.empty()) {
