@@ -38,6 +38,9 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* chec
     static auto lastClick = std::chrono::steady_clock::time_point();
     const auto apart = std::chrono::milliseconds(700);
     const int attempts = RunsUnderWine() ? 3 : 1;
+    // How long an answer may take on a loaded machine before the press counts as lost: trying
+    // again after a late answer would click twice.
+    const auto answer = std::chrono::milliseconds(4000);
     wxUIActionSimulator simulator;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (const auto since = std::chrono::steady_clock::now() - lastClick; since < apart) {
@@ -54,8 +57,7 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* chec
             LostOnTheWay("the pointer did not reach the control", attempt);
             continue;
         }
-        if (styled && !WaitFor([&] { return styled->GetState() == ButtonState::Hover; },
-                               std::chrono::milliseconds(1000))) {
+        if (styled && !WaitFor([&] { return styled->GetState() == ButtonState::Hover; }, answer)) {
             LostOnTheWay("the button did not show the pointer over it", attempt);
             continue;
         }
@@ -73,14 +75,13 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* chec
         simulator.MouseDown();
         // The styled buttons show whether the press arrived, and only then is it a click.
         const bool pressed =
-            !styled || WaitFor([&] { return styled->GetState() == ButtonState::Pressed; },
-                               std::chrono::milliseconds(1000));
+            !styled || WaitFor([&] { return styled->GetState() == ButtonState::Pressed; }, answer);
         simulator.MouseUp();
         lastClick = std::chrono::steady_clock::now();
         Pump(std::chrono::milliseconds(100));
         bool arrived = pressed;
         if (check != nullptr) {
-            arrived = WaitFor([&] { return checkClicks > 0; }, std::chrono::milliseconds(1000));
+            arrived = WaitFor([&] { return checkClicks > 0; }, answer);
             check->Unbind(wxEVT_CHECKBOX, countClick);
         }
         if (arrived) {
@@ -116,7 +117,7 @@ void PressAt(const wxPoint& point, const std::function<bool()>& arrived) {
         WaitFor([&] { return wxGetMousePosition() == point; });
         Pump(std::chrono::milliseconds(50));
         simulator.MouseDown();
-        if (WaitFor(arrived, std::chrono::milliseconds(1000))) {
+        if (WaitFor(arrived, std::chrono::milliseconds(4000))) { // a loaded machine answers late
             return;
         }
         simulator.MouseUp();
