@@ -1,6 +1,6 @@
 # wxWidgets for the uninstaller: Debian's wxGTK natively, the static wxMSW that
 # scripts/build-wxmsw.sh puts into the cache for the MinGW builds. Defines the interface
-# interface targets pellamor::wx (base, core, net) and pellamor::wx_webview (the web view on top
+# interface targets pellamor::wx (base, core, and net where IPC needs it) and pellamor::wx_webview (the web view on top
 # of it: only the code that shows web pages links it, so that a program without them does not
 # load a web engine); the include folders also serve the resource compiler (wx/msw/wx.rc).
 # Without a wxMSW build the targets are not defined.
@@ -49,7 +49,14 @@ if(CMAKE_HOST_WIN32)
 endif()
 execute_process(COMMAND ${wx_config} --cxxflags
     OUTPUT_VARIABLE wx_cxxflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${wx_config} --libs base,core,net
+# The IPC classes talk DDE on Windows (in base) and TCP elsewhere (in net); the Windows
+# toolkit is built without sockets, so its net library holds nothing the programs use.
+if(MINGW)
+    set(wx_components base,core)
+else()
+    set(wx_components base,core,net)
+endif()
+execute_process(COMMAND ${wx_config} --libs ${wx_components}
     OUTPUT_VARIABLE wx_libs OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${wx_config} --libs webview
     OUTPUT_VARIABLE wx_webview_libs OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
