@@ -79,10 +79,10 @@ public:
         if (IsGone(error)) {
             return true;
         }
-        // A held file, or a folder that keeps one, goes at the next restart.
+        // A held entry, or a folder that keeps one, goes at the next restart.
         if (held != nullptr &&
-            (folder ? held->size() > heldBefore
-                    : HeldByAnotherProgram(shown, static_cast<int>(error))) &&
+            ((folder && held->size() > heldBefore) ||
+             HeldByAnotherProgram(shown, static_cast<int>(error))) &&
             RemoveAtRestart(path)) {
             held->push_back(shown);
             return true;
