@@ -111,7 +111,7 @@ for arch in "${archs[@]}"; do
     make -s -C "$work/libpng" install >/dev/null 2>&1
 
     # wxWidgets: every optional feature off, then on again only what the programs and their
-    # window tests use; the build takes about half as long as the toolkit's default set. A feature
+    # window tests use (the libraries come out at half the size of the default set's). A feature
     # left out here shows as a compile error in the programs (a class that does not exist), or,
     # for the few the toolkit uses by itself, in the window tests under Wine.
     features=(
