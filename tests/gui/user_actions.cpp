@@ -53,7 +53,7 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* chec
         }
         simulator.MouseMove(centre);
         // The control must see the pointer arrive before the button goes down.
-        if (!WaitFor([&] { return wxGetMousePosition() == centre; })) {
+        if (!WaitFor([&] { return wxGetMousePosition() == centre; }, answer)) {
             LostOnTheWay("the pointer did not reach the control", attempt);
             continue;
         }
@@ -114,7 +114,13 @@ void PressAt(const wxPoint& point, const std::function<bool()>& arrived) {
     wxUIActionSimulator simulator;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         simulator.MouseMove(point);
-        WaitFor([&] { return wxGetMousePosition() == point; });
+        // A press before the pointer got there would land where it was, and a drag from there
+        // would move the window by the distance between the two.
+        if (!WaitFor([&] { return wxGetMousePosition() == point; },
+                     std::chrono::milliseconds(4000))) {
+            LostOnTheWay("the pointer did not reach the point", attempt);
+            continue;
+        }
         Pump(std::chrono::milliseconds(50));
         simulator.MouseDown();
         if (WaitFor(arrived, std::chrono::milliseconds(4000))) { // a loaded machine answers late
