@@ -24,14 +24,9 @@ public:
     RestartRemovalReport(const RestartRemovalReport&) = delete;
     RestartRemovalReport& operator=(const RestartRemovalReport&) = delete;
     ~RestartRemovalReport() {
-        for (std::wstring path : context.GetRestartRemovals()) {
-            for (wchar_t& c : path) {
-                if (c < 0x20 || c == 0x7F) {
-                    c = L'?'; // one path, one line
-                }
-            }
+        for (const std::wstring& path : context.GetRestartRemovals()) {
             std::fprintf(stderr, "\"%s\" will be removed at the next restart\n",
-                         ToUtf8(path).c_str());
+                         ToUtf8(OnOneLine(path)).c_str());
         }
     }
 

@@ -12,15 +12,9 @@
 
 namespace {
 
-// A value as it may be shown on one line: control characters become '?'.
+// A value as it may be shown on one line.
 std::wstring Shown(const std::wstring& value) {
-    std::wstring shown = value;
-    for (wchar_t& c : shown) {
-        if (c < 0x20 || c == 0x7F) {
-            c = L'?';
-        }
-    }
-    return shown;
+    return OnOneLine(value);
 }
 
 void RefuseValue(const std::wstring& key, const std::wstring& value, const wchar_t* rule) {

@@ -105,3 +105,12 @@ std::wstring FromUtf8(std::string_view text) {
     }
     return out;
 }
+
+std::wstring OnOneLine(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            c = L'?';
+        }
+    }
+    return text;
+}

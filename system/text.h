@@ -10,3 +10,6 @@ std::string ToUtf8(std::wstring_view text);
 /// Wide string from UTF-8. Malformed sequences (overlong forms, surrogates, truncated or
 /// stray bytes, values above U+10FFFF) become one U+FFFD each.
 std::wstring FromUtf8(std::string_view text);
+
+/// text as it may be shown on one line: control characters become '?'.
+std::wstring OnOneLine(std::wstring text);
