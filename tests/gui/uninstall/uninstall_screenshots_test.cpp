@@ -76,17 +76,27 @@ wxColour PixelAt(const wxImage& picture, const wxPoint& point) {
 
 // What a user sees of a screen with the brand panel: the panel's colour around its content,
 // the logo drawn, and the text drawn. The screen may still be painting when it is first read
-// (GTK draws a newly shown screen a few frames later): read until the text shows, at most 5 s.
-void ExpectBrandAndText(wxWindow* window, wxPanel* brandPanel, const wxStaticText* text) {
+// (GTK draws a newly shown screen a few frames later, and a busy machine with ASan takes
+// seconds): read until the text shows, at most 20 s. A picture that never shows it is kept as
+// <shot>-failed.png beside the screenshots.
+void ExpectBrandAndText(wxWindow* window, wxPanel* brandPanel, const wxStaticText* text,
+                        const wxString& shot) {
+    SCOPED_TRACE(shot.utf8_string());
     const wxColour paper = text->GetParent()->GetBackgroundColour();
     wxImage picture;
-    WaitFor(
+    const bool drawn = WaitFor(
         [&] {
             picture = CaptureWindow(window);
             return picture.IsOk() && ShareUnlike(picture, InPicture(window, text), paper) > 0.03;
         },
-        std::chrono::milliseconds(5000));
+        std::chrono::milliseconds(20000));
     ASSERT_TRUE(picture.IsOk());
+    if (!drawn) {
+        picture.SaveFile(shot.BeforeLast('.') + "-failed.png", wxBITMAP_TYPE_PNG);
+        ADD_FAILURE() << "text area " << InPicture(window, text).GetWidth() << "x"
+                      << InPicture(window, text).GetHeight() << " never showed the text \""
+                      << text->GetLabel().utf8_string() << "\"";
+    }
     const wxRect brand = InPicture(window, brandPanel);
     EXPECT_EQ(PixelAt(picture, brand.GetTopLeft() + wxPoint(4, 4)),
               brandPanel->GetBackgroundColour());
@@ -118,7 +128,7 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     ASSERT_EQ(run.translations->GetCurrent(), std::wstring(language.begin(), language.end()));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("confirmation", language)));
     ExpectBrandAndText(run.window, flow.GetConfirmationScreen()->brandPanel,
-                       flow.GetConfirmationScreen()->message);
+                       flow.GetConfirmationScreen()->message, ShotPath("confirmation", language));
 
     // The question is a modal message box: photographed while it is up, then answered No as a
     // user would. A timer does both: its ticks reach the program inside the box's own modal
@@ -188,14 +198,14 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("end", language)));
     ExpectBrandAndText(run.window, flow.GetEndScreen()->brandPanel,
-                       flow.GetEndScreen()->finishLabel);
+                       flow.GetEndScreen()->finishLabel, ShotPath("end", language));
 
     // The same end after a run that left files in use to the next restart.
     flow.GetEndScreen()->ShowRestartNote(true);
     Pump(std::chrono::milliseconds(300));
     EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("end-restart", language)));
     ExpectBrandAndText(run.window, flow.GetEndScreen()->brandPanel,
-                       flow.GetEndScreen()->restartLabel);
+                       flow.GetEndScreen()->restartLabel, ShotPath("end-restart", language));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UninstallScreenshots, ::testing::Values("en", "de", "ja", "ru"),
