@@ -1,5 +1,11 @@
 #pragma once
 
+#include <string>
+
+/// The installation folder the install screens' sample settings offer, written as the
+/// platform's settings screen would show it.
+std::wstring SampleInstallFolder();
+
 /// Whether the window tests run as a Windows program under Wine, whose window system differs
 /// from Windows' in a few measured ways (reported pointer jumps, lost presses).
 bool RunsUnderWine();

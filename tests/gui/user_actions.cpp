@@ -8,6 +8,7 @@
 #include <wx/checkbox.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "gui/gui_test.h"
@@ -76,8 +77,18 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* chec
         // The styled buttons show whether the press arrived, and only then is it a click.
         const bool pressed =
             !styled || WaitFor([&] { return styled->GetState() == ButtonState::Pressed; }, answer);
+        // The click acts on the release: wait for it, so that what the click does has happened
+        // when this returns. A release that a loaded machine delivered after the test had moved
+        // on would click then (and a test that restored a real dialog would wait on it).
+        const wxWeakRef<StyledButton> released(const_cast<StyledButton*>(styled));
         simulator.MouseUp();
         lastClick = std::chrono::steady_clock::now();
+        if (pressed && styled &&
+            !WaitFor([&] { return !released || released->GetState() != ButtonState::Pressed; },
+                     answer)) {
+            ADD_FAILURE() << "user::Click: the release did not reach the button";
+            return;
+        }
         Pump(std::chrono::milliseconds(100));
         bool arrived = pressed;
         if (check != nullptr) {

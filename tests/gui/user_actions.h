@@ -12,7 +12,8 @@ namespace user {
 /// Moves the pointer onto the centre of window and clicks the left button there. A pointer, hover
 /// or press of a styled button that did not arrive fails the test natively; under Wine, which
 /// can lose a press while the window changes screens, the click is tried again (at most three
-/// times, each retry printed as a line starting "user::Click: ").
+/// times, each retry printed as a line starting "user::Click: "). On a styled button it returns
+/// once the release has reached the button, so the click's action has run.
 void Click(wxWindow* window);
 
 /// Moves the pointer to point (screen coordinates) and clicks the left button there.

@@ -252,10 +252,11 @@ std::vector<Row> BeginRows(bool frontChecked) {
         {"link", {L"Custom installation", L"Выборочная установка"}, "focusable"},
     };
 }
+const std::wstring sampleFolder = SampleInstallFolder();
 const std::vector<Row> settingsRows = {
     minimize,
     closeWindow,
-    {"text", {L"", L""}, "focusable", {L"/opt/Olvaren/Pellamor", L"/opt/Olvaren/Pellamor"}},
+    {"text", {L"", L""}, "focusable", {sampleFolder.c_str(), sampleFolder.c_str()}},
     {"push button", {L"Browse", L"Обзор"}, "focusable"},
     {"check button",
      {L"Add shortcut to desktop", L"Создать ярлык на рабочем столе"},

@@ -72,7 +72,7 @@ TEST_F(InstallFlow, CustomShowsTheSettingsAndBackReturns) {
     Open();
     user::Click(manager->GetBeginScreen()->GetCustomLink());
     ASSERT_TRUE(Shows(manager->GetSettingsScreen()));
-    EXPECT_EQ(manager->GetSettingsScreen()->folderText->GetValue(), L"/opt/Olvaren/Pellamor");
+    EXPECT_EQ(manager->GetSettingsScreen()->folderText->GetValue(), SampleInstallFolder());
 
     manager->GetSettingsScreen()->backAction();
     ASSERT_TRUE(Shows(manager->GetBeginScreen()));

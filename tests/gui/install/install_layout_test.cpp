@@ -31,7 +31,7 @@ TEST_P(Screenshots, BeginSettingsAndOffer) {
     // Without compositing WebKit draws into the window itself, where the capture sees it.
     wxSetEnv("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
     RegisterOfferPages();
-    auto sample = std::make_shared<SampleSettings>(L"/opt/Olvaren/Pellamor");
+    auto sample = std::make_shared<SampleSettings>(SampleInstallFolder());
     client.testSettings->folder = sample->GetFolder();
     client.testSettings->options = sample->GetOptions();
     client.testSettings->required = sample->GetRequiredOptions();
@@ -76,7 +76,7 @@ using InstallLayout = InstallWindow;
 
 TEST_F(InstallLayout, NoTextIsCutOffInAnyLanguage) {
     RegisterOfferPages();
-    auto sample = std::make_shared<SampleSettings>(L"/opt/Olvaren/Pellamor");
+    auto sample = std::make_shared<SampleSettings>(SampleInstallFolder());
     client.testSettings->options = sample->GetOptions();
     client.testSettings->required = sample->GetRequiredOptions();
     client.testSettings->front = sample->GetFrontOption();

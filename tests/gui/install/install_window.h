@@ -13,6 +13,7 @@
 #include "flow/client.h"
 #include "flow/process_exception.h"
 #include "gui/gui_test.h"
+#include "gui/test_platform.h"
 #include "gui/user_actions.h"
 #include "i18n/translate_manager.h"
 #include "support/system/sandbox.h"
@@ -28,7 +29,7 @@ namespace install_test {
 /// subfolder, so that the field shows GetFolder's answer rather than the dialog's.
 class RecordingSettings : public InstallSettings {
 public:
-    std::wstring folder = L"/opt/Olvaren/Pellamor";
+    std::wstring folder = SampleInstallFolder();
     std::vector<InstallOption> options = {{L"desktop", L"Add shortcut to desktop", true}};
     std::vector<InstallOption> required = {
         {L"firewall", L"Add software to Windows Firewall white list", true}};

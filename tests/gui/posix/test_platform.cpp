@@ -2,6 +2,10 @@
 
 #include <wx/uiaction.h>
 
+std::wstring SampleInstallFolder() {
+    return L"/opt/Olvaren/Pellamor";
+}
+
 bool RunsUnderWine() {
     return false;
 }

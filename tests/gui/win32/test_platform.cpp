@@ -4,6 +4,10 @@
 
 #include <cwchar>
 
+std::wstring SampleInstallFolder() {
+    return L"C:\\Program Files\\Olvaren\\Pellamor";
+}
+
 // Wine's ntdll exports its version; Windows' does not.
 bool RunsUnderWine() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
