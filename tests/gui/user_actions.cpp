@@ -135,7 +135,15 @@ void PressAt(const wxPoint& point, const std::function<bool()>& arrived) {
         Pump(std::chrono::milliseconds(50));
         simulator.MouseDown();
         if (WaitFor(arrived, std::chrono::milliseconds(4000))) { // a loaded machine answers late
-            return;
+            // Wine can report the pointer at the point and then, handling an older X event
+            // late, put it back where it was: the press then lands there.
+            if (wxGetMousePosition() == point) {
+                return;
+            }
+            simulator.MouseUp();
+            Pump(std::chrono::milliseconds(700));
+            LostOnTheWay("the press landed where the pointer had been", attempt);
+            continue;
         }
         simulator.MouseUp();
         Pump(std::chrono::milliseconds(700)); // no double click with the next press

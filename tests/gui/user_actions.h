@@ -20,8 +20,9 @@ void Click(wxWindow* window);
 void ClickAt(const wxPoint& point);
 
 /// Moves the pointer to point (screen coordinates) and presses the left button there, leaving
-/// it down, until arrived() holds: natively once (a press that does not arrive fails the
-/// test); under Wine up to three times, each retry printed as for Click.
+/// it down, until arrived() holds with the pointer still at point: natively once (a press that
+/// does not arrive there fails the test); under Wine up to three times, each retry printed as
+/// for Click.
 void PressAt(const wxPoint& point, const std::function<bool()>& arrived);
 
 /// Presses one key (a wxKeyCode or a character) with modifiers (wxMOD_*).

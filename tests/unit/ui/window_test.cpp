@@ -163,8 +163,10 @@ TEST_F(WindowTest, DraggingTheHeaderMovesTheWindowByThePointersMovement) {
         // An empty spot: between the tag line and the window buttons.
         const wxPoint start =
             c.grip != nullptr ? Centre(c.grip) : header->ClientToScreen(wxPoint(600, 40));
-        const wxPoint before = window->GetPosition();
         user::PressAt(start, [this] { return header->HasCapture(); });
+        // Read after the press: a press that Wine put elsewhere and the helper let go again may
+        // have moved the window by then.
+        const wxPoint before = window->GetPosition();
         simulator.MouseMove(start + wxSize(30, 20));
         Pump();
         simulator.MouseMove(start + wxSize(37, 45));
