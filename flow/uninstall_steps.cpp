@@ -12,13 +12,8 @@
 
 namespace {
 
-// A value as it may be shown on one line.
-std::wstring Shown(const std::wstring& value) {
-    return OnOneLine(value);
-}
-
 void RefuseValue(const std::wstring& key, const std::wstring& value, const wchar_t* rule) {
-    throw RemovalRefused(L"invalid " + key + L" \"" + Shown(value) + L"\": " + rule +
+    throw RemovalRefused(L"invalid " + key + L" \"" + OnOneLine(value) + L"\": " + rule +
                          L"; nothing was removed");
 }
 
@@ -41,8 +36,8 @@ void CheckConfiguration(const Context& context) {
 void CheckOwnFolder(const Context& context) {
     const std::wstring folder = context.GetOwnDirectory().Path();
     if (const auto held = FindProtectedFolder(folder)) {
-        throw RemovalRefused(L"refusing to empty the folder \"" + Shown(folder) +
-                             L"\": it is or holds the system folder \"" + Shown(*held) +
+        throw RemovalRefused(L"refusing to empty the folder \"" + OnOneLine(folder) +
+                             L"\": it is or holds the system folder \"" + OnOneLine(*held) +
                              L"\"; nothing was removed");
     }
 }
@@ -51,8 +46,8 @@ void CheckOwnFolder(const Context& context) {
 // makes this hold, and this makes sure no later change of the paths breaks it.
 const Directory& Below(const Directory& target, const Directory& base) {
     if (!IsStrictlyBelow(target, base)) {
-        throw RemovalRefused(L"refusing to remove \"" + Shown(target.Path()) +
-                             L"\": it is not inside \"" + Shown(base.Path()) +
+        throw RemovalRefused(L"refusing to remove \"" + OnOneLine(target.Path()) +
+                             L"\": it is not inside \"" + OnOneLine(base.Path()) +
                              L"\"; nothing more was removed");
     }
     return target;

@@ -93,9 +93,6 @@ void ExpectBrandAndText(wxWindow* window, wxPanel* brandPanel, const wxStaticTex
     ASSERT_TRUE(picture.IsOk());
     if (!drawn) {
         picture.SaveFile(shot.BeforeLast('.') + "-failed.png", wxBITMAP_TYPE_PNG);
-        ADD_FAILURE() << "text area " << InPicture(window, text).GetWidth() << "x"
-                      << InPicture(window, text).GetHeight() << " never showed the text \""
-                      << text->GetLabel().utf8_string() << "\"";
     }
     const wxRect brand = InPicture(window, brandPanel);
     EXPECT_EQ(PixelAt(picture, brand.GetTopLeft() + wxPoint(4, 4)),
@@ -109,8 +106,11 @@ void ExpectBrandAndText(wxWindow* window, wxPanel* brandPanel, const wxStaticTex
     ASSERT_NE(logo, nullptr);
     EXPECT_GT(ShareUnlike(picture, InPicture(window, logo), brandPanel->GetBackgroundColour()), 0.5)
         << "the logo is drawn";
-    const double ink = ShareUnlike(picture, InPicture(window, text), paper);
-    EXPECT_GT(ink, 0.03) << "the text is drawn";
+    const wxRect textArea = InPicture(window, text);
+    const double ink = ShareUnlike(picture, textArea, paper);
+    EXPECT_GT(ink, 0.03) << "the text is drawn: \"" << text->GetLabel().utf8_string()
+                         << "\" in an area of " << textArea.GetWidth() << "x"
+                         << textArea.GetHeight();
     EXPECT_LT(ink, 0.7) << "the text is drawn";
 }
 
