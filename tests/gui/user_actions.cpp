@@ -33,6 +33,20 @@ void LostOnTheWay(const char* what, int attempt) {
 
 // Clicks at centre. With styled, the button there, or check, the check box there, a press
 // that did not arrive is tried again under Wine, coming in from height pixels below.
+// Moves the pointer to point and waits until it rests there: a press before the pointer got
+// there would land where it was. Wine can report the pointer at the point and then, handling an
+// older X event late, put it back where it was, so under Wine it must still be there a moment
+// later.
+bool PointerRestsAt(wxUIActionSimulator& simulator, const wxPoint& point) {
+    simulator.MouseMove(point);
+    const auto there = [&point] { return wxGetMousePosition() == point; };
+    if (!WaitFor(there, std::chrono::milliseconds(4000))) {
+        return false;
+    }
+    Pump(std::chrono::milliseconds(RunsUnderWine() ? 250 : 50));
+    return there();
+}
+
 void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* check, int height) {
     // Two presses within the double-click time would be a double click, which the styled
     // buttons count as one more click: a user's separate clicks are further apart.
@@ -52,10 +66,9 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* chec
             simulator.MouseMove(centre + wxPoint(0, height));
             Pump(std::chrono::milliseconds(100));
         }
-        simulator.MouseMove(centre);
         // The control must see the pointer arrive before the button goes down.
-        if (!WaitFor([&] { return wxGetMousePosition() == centre; }, answer)) {
-            LostOnTheWay("the pointer did not reach the control", attempt);
+        if (!PointerRestsAt(simulator, centre)) {
+            LostOnTheWay("the pointer did not rest on the control", attempt);
             continue;
         }
         if (styled && !WaitFor([&] { return styled->GetState() == ButtonState::Hover; }, answer)) {
@@ -124,15 +137,12 @@ void PressAt(const wxPoint& point, const std::function<bool()>& arrived) {
     const int attempts = RunsUnderWine() ? 3 : 1;
     wxUIActionSimulator simulator;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        simulator.MouseMove(point);
-        // A press before the pointer got there would land where it was, and a drag from there
-        // would move the window by the distance between the two.
-        if (!WaitFor([&] { return wxGetMousePosition() == point; },
-                     std::chrono::milliseconds(4000))) {
-            LostOnTheWay("the pointer did not reach the point", attempt);
+        // A drag from where the press landed would move the window by the distance between
+        // that place and the point.
+        if (!PointerRestsAt(simulator, point)) {
+            LostOnTheWay("the pointer did not rest on the point", attempt);
             continue;
         }
-        Pump(std::chrono::milliseconds(50));
         simulator.MouseDown();
         if (WaitFor(arrived, std::chrono::milliseconds(4000))) { // a loaded machine answers late
             // Wine can report the pointer at the point and then, handling an older X event
