@@ -199,9 +199,10 @@ TEST(SilentUninstall, RestartLinesArePrintedAlsoWhenALaterStepFails) {
     Installed product;
     product.Seed(L"");
     const Directory drivers = product.install.Join(L"drivers");
-    // A desktop "shortcut" that cannot be removed: a folder with content.
-    const Directory shortcut = product.Shortcut(product.System(SystemDirectory::Desktop));
-    shortcut.RemoveFile();
+    // The program's desktop shortcut (named after its built-in display name) cannot be
+    // removed: a folder with content. The sandbox's desktop is the test's own.
+    const Directory shortcut =
+        product.System(SystemDirectory::Desktop).Join(L"Olvaren Pellamor.lnk");
     WriteTextFile(shortcut.Join(L"inside.txt").Path(), "x");
     ProgramResult result;
     {
