@@ -86,7 +86,7 @@ bool ProductRunning(const Context& context) {
 void EmptyInstallFolder(Context& context) {
     const std::wstring ownPath = context.GetOwnPath();
     const Directory folder = context.GetOwnDirectory();
-    // A file another program holds open (an indexer, a shell extension) goes at the next
+    // A file another program holds open (an indexer, a running helper) goes at the next
     // restart, with the folders that keep it, and the removal goes on: stopping there would
     // leave the product half removed and still registered.
     const bool leaveHeld = !ProductRunning(context);

@@ -27,40 +27,6 @@ std::shared_ptr<Context> ContextWith(const Installation& product, const std::wst
         product.displayName);
 }
 
-// A copy of the test's sleeper program named name, running from folder until the object ends.
-class RunningCopy {
-public:
-    RunningCopy(const Directory& folder, const std::wstring& programName)
-        : name(programName), program(folder.Join(programName).Path()) {
-        std::filesystem::create_directories(ToFsPath(folder.Path()));
-        std::filesystem::copy_file(ToFsPath(SleeperProgram()), ToFsPath(program));
-        started = StartProcess(L"\"" + program + L"\" " + SleeperArguments(60), L"", false) &&
-                  WaitFor([this] { return Running(); }, 20);
-    }
-    ~RunningCopy() {
-        ProcessTable table;
-        table.Refresh();
-        table.Terminate(name);
-        WaitFor([this] { return !Running(); }, 20);
-    }
-    RunningCopy(const RunningCopy&) = delete;
-    RunningCopy& operator=(const RunningCopy&) = delete;
-
-    bool Started() const { return started; }
-    const std::wstring& Path() const { return program; }
-
-private:
-    bool Running() const {
-        ProcessTable table;
-        table.Refresh();
-        return table.Find(name).has_value();
-    }
-
-    std::wstring name;
-    std::wstring program;
-    bool started = false;
-};
-
 TEST(RemovalStep, RefusesValuesThatLeaveTheirBaseOrNameIt) {
     Sandbox outside;
     const std::wstring absolute = outside.Path(L"victim");
@@ -361,7 +327,7 @@ TEST(RemovalStep, RunningProgramOfTheFolderOtherThanTheProductGoesAtTheRestart) 
     std::vector<std::wstring> left;
     {
         // The system refuses to delete a running program's image (access denied).
-        const RunningCopy helper(tools, UniqueName(L"helper") + ProgramExtension());
+        const RunningCopy helper(tools.Path(), UniqueName(L"helper") + ProgramExtension());
         ASSERT_TRUE(helper.Started());
         RemovalStep(product.context, {});
         left = product.context->GetRestartRemovals();
@@ -386,7 +352,7 @@ TEST(RemovalStep, HeldFileStopsTheStepWhileTheProductRunsFromItsInstallationFold
     ASSERT_NE(installed, product.install);
     const std::wstring name = UniqueName(L"product") + ProgramExtension();
     product.context->GetConfig()->Set(L"MainExe", name);
-    const RunningCopy running(installed, name);
+    const RunningCopy running(installed.Path(), name);
     ASSERT_TRUE(running.Started());
     {
         const HeldOpen hold(product.install.Join(L"drivers").Join(L"db.bin").Path());
