@@ -44,6 +44,17 @@ std::wstring WithoutTrailingSeparators(std::wstring path) {
     return path;
 }
 
+// path without the "\\?\" prefix of the extended form ("\\?\UNC\" becomes "\\").
+std::wstring WithoutExtendedPrefix(const std::wstring& path) {
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        return L"\\\\" + path.substr(8);
+    }
+    if (path.rfind(L"\\\\?\\", 0) == 0) {
+        return path.substr(4);
+    }
+    return path;
+}
+
 // The search pattern that lists every entry of a folder.
 std::wstring SearchPattern(const std::wstring& folder) {
     return WithoutTrailingSeparators(folder) + L"\\*";
@@ -54,7 +65,7 @@ std::wstring SearchPattern(const std::wstring& folder) {
 class TreeRemover {
 public:
     TreeRemover(backend::RemovalResult& outcome, bool stopAtFirstFailure,
-                std::vector<std::wstring>* heldEntries)
+                backend::HeldEntries* heldEntries)
         : result(outcome), stopAtFailure(stopAtFirstFailure), held(heldEntries) {}
 
     // Removes the entry at path (extended form) with the given attributes; shown is the path
@@ -248,41 +259,32 @@ bool IsAccessDenied(int errorCode) {
 
 std::wstring RestartForm(const std::wstring& path, int& error) {
     // The plain form first: GetLongPathNameW expands 8.3 names in it on every system (Wine
-    // leaves a "\\?\" path as it is), and only a path beyond MAX_PATH needs the long form.
-    std::wstring plain = path;
-    if (plain.rfind(L"\\?\UNC\", 0) == 0) {
-        plain = L"\\" + plain.substr(8);
-} else if (plain.rfind(L"\\?\", 0) == 0) {
-        plain = plain.substr(4);
+    // leaves an extended path as it is), and only a path beyond MAX_PATH needs that form.
+    const std::wstring plain = WithoutExtendedPrefix(path);
+    const std::wstring asked = plain.size() < MAX_PATH ? plain : Extended(plain);
+    const DWORD needed = GetLongPathNameW(asked.c_str(), nullptr, 0);
+    std::wstring resolved(needed, L'\0');
+    const DWORD written =
+        needed == 0 ? 0 : GetLongPathNameW(asked.c_str(), resolved.data(), needed);
+    if (written == 0 || written >= needed) {
+        error = static_cast<int>(GetLastError());
+        return {};
+    }
+    resolved.resize(written);
+    return WithoutExtendedPrefix(resolved);
 }
-const std::wstring asked = plain.size() < MAX_PATH ? plain : Extended(plain);
-const DWORD needed = GetLongPathNameW(asked.c_str(), nullptr, 0);
-std::wstring resolved(needed, L'\0');
-const DWORD written = needed == 0 ? 0 : GetLongPathNameW(asked.c_str(), resolved.data(), needed);
-if (written == 0 || written >= needed) {
-    error = static_cast<int>(GetLastError());
-    return {};
+
+int RegisterRemovalAtRestart(const std::wstring& path) {
+    // Writes the session manager's pending operations, which needs administrator rights. The
+    // extended form: a path beyond MAX_PATH is refused otherwise.
+    if (MoveFileExW(Extended(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+        return 0;
+    }
+    return static_cast<int>(GetLastError());
 }
-resolved.resize(written);
-    if (resolved.rfind(L"\\?\UNC\", 0) == 0) {
-        resolved = L"\\" + resolved.substr(8);
-    } else if (resolved.rfind(L"\\?\", 0) == 0) {
-        resolved = resolved.substr(4);
-    }
-    return resolved;
-    }
 
-    int RegisterRemovalAtRestart(const std::wstring& path) {
-        // Writes the session manager's pending operations, which needs administrator rights. The
-        // extended form: a path beyond MAX_PATH is refused otherwise.
-        if (MoveFileExW(Extended(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
-            return 0;
-        }
-        return static_cast<int>(GetLastError());
-    }
+int OutsideFolderCode() {
+    return ERROR_ACCESS_DENIED;
+}
 
-    int OutsideFolderCode() {
-        return ERROR_ACCESS_DENIED;
-    }
-
-    } // namespace backend
+} // namespace backend
