@@ -82,7 +82,9 @@ bool LeaveToRestart(backend::HeldEntries* held, const std::string& path, int err
     if ((keepsHeld || HeldByAnotherProgram(wide, error)) &&
         RemoveAtRestart(wide, Directory(held->folder)) == 0) {
         ++held->count;
-        held->noted(wide);
+        if (held->noted) {
+            held->noted(wide);
+        }
         return true;
     }
     return false;

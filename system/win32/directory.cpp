@@ -97,7 +97,9 @@ public:
              HeldByAnotherProgram(shown, static_cast<int>(error))) &&
             RemoveAtRestart(path, Directory(held->folder)) == 0) {
             ++held->count;
-            held->noted(shown);
+            if (held->noted) {
+                held->noted(shown);
+            }
             return true;
         }
         Fail(L"remove", shown, error);
