@@ -8,7 +8,6 @@
 #include "flow/context.h"
 #include "flow/uninstall_steps.h"
 #include "support/flow/installation.h"
-#include "system/process.h"
 #include "system/text.h"
 
 namespace {
@@ -290,25 +289,13 @@ TEST(RemovalStep, HeldFileStopsTheStepWhileTheProductRuns) {
     // The product's program runs from the installation folder: what is held is its own.
     const std::wstring name = UniqueName(L"product") + ProgramExtension();
     product.context->GetConfig()->Set(L"MainExe", name);
-    const std::wstring program = product.install.Join(name).Path();
-    std::filesystem::copy_file(ToFsPath(SleeperProgram()), ToFsPath(program));
-    ASSERT_TRUE(StartProcess(L"\"" + program + L"\" " + SleeperArguments(60), L"", false));
-    const auto running = [&] {
-        ProcessTable table;
-        table.Refresh();
-        return table.Find(name).has_value();
-    };
-    ASSERT_TRUE(WaitFor(running, 20));
-    // Taken now: natively the removal unlinks the running program's file, which renames it.
-    ProcessTable table;
-    table.Refresh();
     {
+        const RunningCopy running(product.install.Path(), name);
+        ASSERT_TRUE(running.Started());
         const HeldOpen hold(product.install.Join(L"drivers").Join(L"db.bin").Path());
         ASSERT_TRUE(hold.Ready());
         EXPECT_THROW(RemovalStep(product.context, {}), FileError);
     }
-    EXPECT_TRUE(table.Terminate(name));
-    EXPECT_TRUE(WaitFor([&] { return !running(); }, 20));
     EXPECT_EQ(product.context->GetRestartRemovals(), std::vector<std::wstring>{});
     EXPECT_EQ(RestartMachine(), std::vector<std::wstring>{}) << "nothing registered";
     EXPECT_TRUE(product.AllTargetsLeft());
