@@ -96,8 +96,10 @@ private:
 };
 
 /// Whether a removal of path that failed with errorCode failed only because another program
-/// holds the file open: a sharing or lock violation, or, on Windows, access denied while a
-/// running process's image is that very file.
+/// holds the file open: a sharing or lock violation, or access denied while a running
+/// process's image is that very file (Windows refuses to delete it; the native stand-in does
+/// the same). A module another process has loaded also gives access denied but is not held
+/// here: a 32-bit program cannot list a 64-bit process's modules.
 bool HeldByAnotherProgram(const std::wstring& path, int errorCode);
 
 /// Registers path (a file, or a folder that will be empty by then) for removal at the next
