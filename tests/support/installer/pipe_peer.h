@@ -13,6 +13,10 @@ struct PeerScript {
     /// Close the serving end right after sending: what was sent stays readable for the
     /// installer, but it cannot answer.
     bool closeAfterSend = false;
+    /// Serve a message-mode pipe (Windows): what is sent goes as one message, which the
+    /// installer reads in pieces when it is longer than a read. Natively the socket is a byte
+    /// stream either way.
+    bool messageMode = false;
 };
 
 /// What one run of the installer did.
