@@ -56,8 +56,8 @@ TEST(InstallerProgramTest, ExitCodesAndReport) {
     const Package package;
     const auto unknownDevice = RequestFrame(package.Request(L"PCI\\VEN_FFFF&DEV_FFFF"));
     const auto noDigest = RequestFrame(u"tempDir=C:\\d\nhardwareId=h\ninfPath=p\n");
-    // Longer than the installer's first read (the count) and than one read of the text (64 KiB):
-    // in a message-mode pipe each read but the last ends with ERROR_MORE_DATA.
+    // Longer than the installer's first read (the count) and than one read of the text (64 KiB),
+    // sent as one message of a message-mode pipe: the installer takes it in pieces.
     const auto longRequest = RequestFrame(package.Request(L"PCI\\VEN_FFFF&DEV_FFFF") + u"padding=" +
                                           std::u16string(40000, u'x') + u"\n");
     // No device carries the ID: the search ends at the end of the device list.

@@ -14,8 +14,9 @@ struct PeerScript {
     /// installer, but it cannot answer.
     bool closeAfterSend = false;
     /// Serve a message-mode pipe (Windows): what is sent goes as one message, which the
-    /// installer reads in pieces when it is longer than a read. Natively the socket is a byte
-    /// stream either way.
+    /// installer reads in pieces when it is longer than a read (its end, opened by CreateFileW,
+    /// reads in byte mode, so the pieces come without ERROR_MORE_DATA). Natively the socket is
+    /// a byte stream either way.
     bool messageMode = false;
 };
 
