@@ -120,11 +120,15 @@ protected:
 // would free what the worker still uses. Nothing is finished or scheduled, and a rerun removes
 // the rest.
 TEST_F(SessionEnd, DuringTheReportsPutEndsTheProcessAtOnceAndARerunCompletes) {
+    // Natively a close that cannot be refused, then the exit handler; on Windows the helper
+    // that sends the window the log-off messages (a copy in the sandbox, in the platform's
+    // form of path).
     wxString session;
-    if (std::string(PELLAMOR_END_SESSION_EXE).empty()) {
-        session = ""; // natively: a close that cannot be refused, then the exit handler
-    } else {
-        session = wxString::Format("\"/endsession=%s\"", wxS(PELLAMOR_END_SESSION_EXE));
+    if (!std::string(PELLAMOR_END_SESSION_EXE).empty()) {
+        const std::wstring helper = product.sandbox.Path(L"tools/end_session.exe");
+        WriteTextFile(helper, "");
+        ASSERT_TRUE(wxCopyFile(wxS(PELLAMOR_END_SESSION_EXE), wxString(helper)));
+        session = wxString(L"\"/endsession=" + helper + L"\"");
     }
     const Ended logOff = RunAndWait(Command(session), 90s);
     EXPECT_EQ(logOff.code, unfinishedRunExitCode) << logOff.errors;
