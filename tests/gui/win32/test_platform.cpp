@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+#include <wx/window.h>
+
 std::wstring SampleInstallFolder() {
     return L"C:\\Program Files\\Olvaren\\Pellamor";
 }
@@ -12,6 +14,10 @@ std::wstring SampleInstallFolder() {
 bool RunsUnderWine() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+wxPoint PlacedAt(const wxWindow* topLevel) {
+    return topLevel->GetPosition();
 }
 
 void AnswerMessageBoxNo() {
