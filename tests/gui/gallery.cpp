@@ -287,11 +287,16 @@ private:
             const wxRect area = button->GetScreenRect();
             return area.GetPosition() + wxSize(area.width / 2, area.height / 2);
         };
-        if (!WaitUntil([this] {
-                return window->IsShownOnScreen() && window->IsActive() &&
-                       PlacedAt(window) == window->GetPosition();
-            })) {
-            missing = "the window was not shown, active and placed";
+        // Placed where the toolkit reports it (see WaitUntilPlaced in gui_test.h).
+        if (!WaitUntil([this] { return window->IsShownOnScreen() && window->IsActive(); })) {
+            missing = "the window was not shown and active";
+        } else {
+            if (PlacedAt(window) != window->GetPosition()) {
+                RequestPlace(window, window->GetPosition());
+            }
+            if (!WaitUntil([this] { return PlacedAt(window) == window->GetPosition(); })) {
+                missing = "the window was not placed where the toolkit reports it";
+            }
         }
         if (missing == nullptr) {
             simulator.MouseMove(centre());

@@ -55,6 +55,12 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 }
 
 bool WaitUntilPlaced(wxWindow* topLevel) {
+    // A window the manager placed by itself can stay reported at its old place (0,0) for good:
+    // it is asked to stand where the toolkit reports it. A window whose move the manager has
+    // only not applied yet is asked for the same place again.
+    if (PlacedAt(topLevel) != topLevel->GetPosition()) {
+        RequestPlace(topLevel, topLevel->GetPosition());
+    }
     if (WaitFor([topLevel] { return PlacedAt(topLevel) == topLevel->GetPosition(); },
                 std::chrono::milliseconds(10000))) {
         return true;

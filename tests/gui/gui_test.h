@@ -27,15 +27,15 @@ void Pump(std::chrono::milliseconds duration = std::chrono::milliseconds(50));
 bool WaitFor(const std::function<bool()>& done,
              std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
-/// Waits until the window system has placed the top-level window where the toolkit reports it
-/// (PlacedAt equals its position), so that points computed from its position are where it is.
-/// Fails the test when that does not happen within 10 s.
+/// Places the top-level window where the toolkit reports it and waits until the window system
+/// has (PlacedAt equals its position), so that points computed from its position are where it
+/// is: natively the toolkit can keep reporting a window that the manager placed by itself
+/// (centred, say) at 0,0 for good, so a window found elsewhere is asked to stand there
+/// (RequestPlace). Fails the test when that does not happen within 10 s.
 bool WaitUntilPlaced(wxWindow* topLevel);
 
 /// Moves the top-level window to point and waits until the window system has placed it there
-/// and the toolkit reports it there (WaitUntilPlaced). Natively the toolkit can keep reporting
-/// a window that the window manager placed by itself (centred, say) at 0,0: a window placed
-/// by the test is where both say.
+/// and the toolkit reports it there (WaitUntilPlaced).
 bool PlaceAndWait(wxWindow* topLevel, const wxPoint& point);
 
 /// Shows frame, raises it and waits until it is on screen, placed (WaitUntilPlaced) and laid

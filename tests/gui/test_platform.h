@@ -20,6 +20,12 @@ bool RunsUnderWine();
 /// window manager's configure events, so the position it reports can differ meanwhile.
 wxPoint PlacedAt(const wxWindow* topLevel);
 
+/// Asks the window system to place the top-level window topLevel's frame at point, whatever
+/// position the toolkit reports (the toolkit sends no request for a move to the position it
+/// reports already). Natively through GTK; on Windows nothing (the reported position is the
+/// window's).
+void RequestPlace(wxWindow* topLevel, const wxPoint& point);
+
 /// Answers "No" to the message box this (the GUI) thread shows, as a user would: natively with
 /// Escape; on Windows a Yes/No box has no Cancel and ignores Escape, so its No button is
 /// pressed.

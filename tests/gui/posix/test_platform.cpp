@@ -31,6 +31,14 @@ wxPoint PlacedAt(const wxWindow* topLevel) {
     return {frame.x, frame.y};
 }
 
+void RequestPlace(wxWindow* topLevel, const wxPoint& point) {
+    static const auto move =
+        reinterpret_cast<void (*)(void*, int, int)>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
+    if (move != nullptr && topLevel->GetHandle() != nullptr) {
+        move(topLevel->GetHandle(), point.x, point.y);
+    }
+}
+
 void AnswerMessageBoxNo() {
     wxUIActionSimulator().Char(WXK_ESCAPE);
 }

@@ -20,6 +20,8 @@ wxPoint PlacedAt(const wxWindow* topLevel) {
     return topLevel->GetPosition();
 }
 
+void RequestPlace(wxWindow*, const wxPoint&) {}
+
 void AnswerMessageBoxNo() {
     // Message boxes and task dialogs are both of the dialog class; either takes the button's
     // command.
