@@ -98,9 +98,9 @@ bool IsBox(const std::vector<std::vector<bool>>& ink, int left, int top, int rig
 }
 
 // Whether the boxes check recognises the boxes this machine draws for characters no font has
-// (U+0378 is unassigned, so no font has it) and passes a plain word in the same font: the
-// check would otherwise pass a text of boxes without a word. Drawn once, in the toolkit's own
-// text drawing.
+// (U+0378 is unassigned, so no font has it), or they are blank, and passes a plain word in the
+// same font: the check would otherwise pass a text of boxes without a word. Drawn once, in the
+// toolkit's own text drawing.
 bool RecognisesMissingGlyphs() {
     static const bool recognised = [] {
         const auto draw = [](const wxString& text) {
@@ -115,7 +115,10 @@ bool RecognisesMissingGlyphs() {
             return bitmap.ConvertToImage();
         };
         const wxRect all(0, 0, 400, 60);
-        return DrawnAsBoxes(draw(wxString::FromUTF8("\xCD\xB8\xCD\xB8\xCD\xB8\xCD\xB8")), all) &&
+        // Some faces' missing glyph is blank (Roboto's under Wine): no ink, which the ink check
+        // catches. Ink that is not recognised as boxes would pass a text of boxes.
+        const wxImage missing = draw(wxString::FromUTF8("\xCD\xB8\xCD\xB8\xCD\xB8\xCD\xB8"));
+        return (ShareUnlike(missing, all, *wxWHITE) == 0 || DrawnAsBoxes(missing, all)) &&
                !DrawnAsBoxes(draw("Uninstall complete"), all);
     }();
     return recognised;
@@ -224,8 +227,9 @@ wxColour PixelAt(const wxImage& picture, const wxPoint& point) {
 }
 
 bool DrawnAsBoxes(const wxImage& picture, const wxRect& area) {
-    // The strong ink: pixels at least half as far from the paper as the farthest one, so that
-    // the soft edges of smoothed letters do not join them.
+    // The strong ink: pixels at least a third as far from the paper as the farthest one, so
+    // that the soft edges of smoothed letters do not join them (Wine draws its boxes' sides in
+    // grey and only their corners dark).
     const wxRect inside = area.Intersect(wxRect(picture.GetSize()));
     if (inside.IsEmpty()) {
         return false;
@@ -244,7 +248,7 @@ bool DrawnAsBoxes(const wxImage& picture, const wxRect& area) {
     std::vector<bool> inkedRows(inside.height);
     for (int y = 0; y < inside.height; ++y) {
         for (int x = 0; x < inside.width; ++x) {
-            ink[y][x] = 2 * Distance(picture, inside.x + x, inside.y + y, paper) >= farthest;
+            ink[y][x] = 3 * Distance(picture, inside.x + x, inside.y + y, paper) >= farthest;
             inkedRows[y] = inkedRows[y] || ink[y][x];
         }
     }
