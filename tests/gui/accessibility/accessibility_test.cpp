@@ -326,11 +326,12 @@ TEST_P(UninstallAccessibility, EachScreenReadsAsShownAndUninstallRunsOnce) {
     UninstallerManager& flow = run.Manager();
     ASSERT_TRUE(ChooseLanguage(run.window, *run.translations, code));
 
+    // Before the default action below starts the removal.
+    const std::vector<wxString> confirmationTexts = ShownTexts(run.window);
     const Tree confirmation = ReadTree(run.window, Translate("Uninstall"));
     ASSERT_EQ(confirmation.status, 0) << confirmation.Text();
     EXPECT_EQ(confirmation.Controls(), Lines(confirmationRows, code)) << confirmation.Text();
     // The plain texts are read by their names: the product and the sentence that says what to do.
-    const std::vector<wxString> confirmationTexts = ShownTexts(run.window);
     EXPECT_EQ(confirmation.Texts(), confirmationTexts) << confirmation.Text();
     EXPECT_TRUE(Holds(confirmation.Texts(), run.texts.displayName)) << confirmation.Text();
     EXPECT_TRUE(
