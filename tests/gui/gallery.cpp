@@ -3,16 +3,22 @@
 //   pellamor_gallery [--lang CODE] [--out FOLDER] [--prefix PREFIX] [--mode HEADERMODE] [--keep]
 //                    [--smoke]
 // Writes PREFIX-welcome.png, PREFIX-branded.png and PREFIX-busy.png (the header modes) into
-// FOLDER and exits, unless --keep. --smoke clicks the first button through the system's input,
-// fails unless exactly one click arrived, and writes PREFIX-smoke.png.
+// FOLDER and exits, unless --keep; each picture must show every text in ink and the logo on
+// its colour (PictureProblems), read again until it does for at most 20 s. --smoke clicks the
+// first button through the system's input, step by step as each step's answer arrives (the
+// window placed and active, the pointer over the button, the press, the release), fails unless
+// exactly one click arrived, and writes PREFIX-smoke.png.
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <wx/app.h>
 #include <wx/cmdline.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/hyperlink.h>
 #include <wx/image.h>
@@ -21,10 +27,13 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "config/config.h"
 #include "config/languages.h"
+#include "gui/picture_checks.h"
 #include "gui/screen_capture.h"
+#include "gui/test_platform.h"
 #include "i18n/label_registry.h"
 #include "i18n/translate_manager.h"
 // After the general hyperlink header.
@@ -55,6 +64,28 @@ void ReportAssert(const wxString& file, int line, const wxString& function,
                  static_cast<const char*>(condition.utf8_str()),
                  static_cast<const char*>(message.utf8_str()));
     screenshotFailed = true;
+}
+
+/// Handles events for about duration, in a loop of its own (the caller runs inside one).
+void Pump(std::chrono::milliseconds duration) {
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(static_cast<int>(duration.count()));
+    loop.Run();
+    wxTheApp->ProcessPendingEvents();
+}
+
+/// Handles events until done() holds, at most 20 s; the final value of done().
+bool WaitUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return done();
+        }
+        Pump(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 /// Puts a button into a state through the events the pointer would send.
@@ -208,11 +239,9 @@ public:
         window->GetHeader()->SetMode(static_cast<HeaderMode>(mode));
         if (smoke) {
             manager->first->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++clicks; });
-            timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SmokeStep(); });
-            timer.Start(1000);
+            CallAfter([this] { Smoke(); });
         } else if (!keep) {
-            timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
-            timer.Start(1500);
+            CallAfter([this] { Pictures(); });
         }
         return true;
     }
@@ -230,61 +259,89 @@ public:
 private:
     void Save(const wxString& what) {
         const wxString path = wxFileName(folder, prefix + "-" + what + ".png").GetFullPath();
-        if (!SaveScreenshot(window, path)) {
+        wxImage picture;
+        std::string problems;
+        WaitUntil([&] {
+            picture = CaptureWindow(window);
+            problems = PictureProblems(picture, window, window);
+            return problems.empty();
+        });
+        if (!problems.empty()) {
+            std::fprintf(stderr, "gallery: %s:\n%s", static_cast<const char*>(path.utf8_str()),
+                         problems.c_str());
+            screenshotFailed = true;
+        }
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        if (!picture.IsOk() || !picture.SaveFile(path, wxBITMAP_TYPE_PNG)) {
             screenshotFailed = true;
         }
     }
 
-    /// Clicks the first button through the system's input, then checks that exactly one click
-    /// arrived and saves what the window shows.
-    void SmokeStep() {
-        switch (step++) {
-        case 0: {
-            const wxRect area = manager->first->GetScreenRect();
-            simulator.MouseMove(area.GetPosition() + wxSize(area.width / 2, area.height / 2));
-            return;
-        }
-        case 1:
-            simulator.MouseClick();
-            return;
-        case 2:
-            if (clicks != 1) {
-                std::fprintf(stderr, "smoke: %d clicks instead of 1\n", clicks);
-                screenshotFailed = true;
-            } else {
-                std::fprintf(stderr, "smoke: one click\n");
+    /// Clicks the first button through the system's input, each step once the answer to the
+    /// one before has arrived, then checks that exactly one click arrived and saves what the
+    /// window shows. A step whose answer does not come is named in the failure.
+    void Smoke() {
+        StyledButton* button = manager->first;
+        const char* missing = nullptr;
+        const auto centre = [button] {
+            const wxRect area = button->GetScreenRect();
+            return area.GetPosition() + wxSize(area.width / 2, area.height / 2);
+        };
+        // Placed where the toolkit reports it (see WaitUntilPlaced in gui_test.h).
+        if (!WaitUntil([this] { return window->IsShownOnScreen() && window->IsActive(); })) {
+            missing = "the window was not shown and active";
+        } else {
+            if (PlacedAt(window) != window->GetPosition()) {
+                RequestPlace(window, window->GetPosition());
             }
-            Save("smoke");
-            timer.Stop();
-            window->Close();
-            return;
-        default:
-            return;
+            if (!WaitUntil([this] { return PlacedAt(window) == window->GetPosition(); })) {
+                missing = "the window was not placed where the toolkit reports it";
+            }
         }
+        if (missing == nullptr) {
+            simulator.MouseMove(centre());
+            if (!WaitUntil([&] {
+                    return wxGetMousePosition() == centre() &&
+                           button->GetState() == ButtonState::Hover;
+                })) {
+                missing = "the button did not show the pointer over it";
+            }
+        }
+        if (missing == nullptr) {
+            simulator.MouseDown();
+            if (!WaitUntil([&] { return button->GetState() == ButtonState::Pressed; })) {
+                missing = "the press did not reach the button";
+            }
+            simulator.MouseUp();
+            if (missing == nullptr && !WaitUntil([&] { return clicks > 0; })) {
+                missing = "the release did not reach the button";
+            }
+        }
+        // A second click would come with the same release.
+        Pump(std::chrono::milliseconds(500));
+        if (clicks != 1) {
+            std::fprintf(stderr, "smoke: %d clicks instead of 1 (%s)\n", clicks,
+                         missing ? missing : "more than one");
+            screenshotFailed = true;
+        } else {
+            std::fprintf(stderr, "smoke: one click\n");
+        }
+        Save("smoke");
+        window->Close();
     }
 
-    void Step() {
-        switch (step++) {
-        case 0:
-            Save("welcome");
-            window->GetHeader()->SetMode(HeaderMode::Branded);
-            return;
-        case 1:
-            Save("branded");
-            window->GetHeader()->SetMode(HeaderMode::Busy);
-            return;
-        case 2:
-            Save("busy");
-            manager->EndStates();
-            // Under Wine the exit code does not reach the caller: this line tells the result.
-            std::fprintf(stderr, screenshotFailed ? "gallery: a picture failed\n"
-                                                  : "gallery: every picture saved\n");
-            timer.Stop();
-            window->Close();
-            return;
-        default:
-            return;
-        }
+    /// The header's three modes, one picture each.
+    void Pictures() {
+        Save("welcome");
+        window->GetHeader()->SetMode(HeaderMode::Branded);
+        Save("branded");
+        window->GetHeader()->SetMode(HeaderMode::Busy);
+        Save("busy");
+        manager->EndStates();
+        // Under Wine the exit code does not reach the caller: this line tells the result.
+        std::fprintf(stderr, screenshotFailed ? "gallery: a picture failed\n"
+                                              : "gallery: every picture saved\n");
+        window->Close();
     }
 
     wxString folder = "screenshots";
@@ -293,8 +350,6 @@ private:
     bool smoke = false;
     int clicks = 0;
     wxUIActionSimulator simulator;
-    int step = 0;
-    wxTimer timer;
     std::shared_ptr<TranslateManager> translations;
     std::unique_ptr<GalleryManager> manager;
     MainWindow* window = nullptr;

@@ -23,6 +23,10 @@
 #include <wx/translation.h>
 #include <wx/utils.h>
 
+#include "gui/picture_checks.h"
+#include "gui/test_platform.h"
+#include "support/system/sandbox.h"
+
 void Pump(std::chrono::milliseconds duration) {
     // A real event loop rather than Yield(): wxMSW's Yield() under Wine leaves the input that
     // the UI action simulator sends in the queue, so simulated clicks would never arrive.
@@ -38,7 +42,9 @@ void Pump(std::chrono::milliseconds duration) {
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         timeout * testing_support::TimeFactor());
     while (!done()) {
         if (std::chrono::steady_clock::now() >= end) {
             return done();
@@ -48,10 +54,35 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
     return true;
 }
 
+bool WaitUntilPlaced(wxWindow* topLevel) {
+    // A window the manager placed by itself can stay reported at its old place (0,0) for good:
+    // it is asked to stand where the toolkit reports it. A window whose move the manager has
+    // only not applied yet is asked for the same place again.
+    if (PlacedAt(topLevel) != topLevel->GetPosition()) {
+        RequestPlace(topLevel, topLevel->GetPosition());
+    }
+    if (WaitFor([topLevel] { return PlacedAt(topLevel) == topLevel->GetPosition(); },
+                std::chrono::milliseconds(10000))) {
+        return true;
+    }
+    const wxPoint reported = topLevel->GetPosition();
+    const wxPoint placed = PlacedAt(topLevel);
+    ADD_FAILURE() << "the window is at " << placed.x << "," << placed.y
+                  << " while the toolkit reports " << reported.x << "," << reported.y;
+    return false;
+}
+
+bool PlaceAndWait(wxWindow* topLevel, const wxPoint& point) {
+    topLevel->Move(point);
+    return WaitFor([&] { return PlacedAt(topLevel) == point; }, std::chrono::milliseconds(10000)) &&
+           WaitUntilPlaced(topLevel);
+}
+
 void ShowAndWait(wxFrame* frame) {
     frame->Show();
     frame->Raise();
     WaitFor([frame] { return frame->IsShownOnScreen(); });
+    WaitUntilPlaced(frame);
     frame->SetFocus();
     Pump(std::chrono::milliseconds(300));
 }
@@ -92,6 +123,22 @@ wxString ScreenshotFolder() {
         folder = "screenshots";
     }
     return folder;
+}
+
+void SaveCheckedScreenshot(wxWindow* window, const wxString& path) {
+    wxImage picture;
+    std::string problems;
+    WaitFor(
+        [&] {
+            picture = CaptureWindow(window);
+            problems = PictureProblems(picture, window, window);
+            return problems.empty();
+        },
+        std::chrono::milliseconds(20000));
+    EXPECT_EQ(problems, "") << "in " << path;
+    ASSERT_TRUE(picture.IsOk()) << path;
+    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG)) << path;
 }
 
 DialogAnswers::DialogAnswers(std::deque<int> dialogAnswers) : answers(std::move(dialogAnswers)) {

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
 /// The installation folder the install screens' sample settings offer, written as the
 /// platform's settings screen would show it.
 std::wstring SampleInstallFolder();
@@ -9,6 +13,18 @@ std::wstring SampleInstallFolder();
 /// Whether the window tests run as a Windows program under Wine, whose window system differs
 /// from Windows' in a few measured ways (reported pointer jumps, lost presses).
 bool RunsUnderWine();
+
+/// Where the window system has placed the top-level window topLevel now (the corner of its
+/// frame): natively asked of the X server, on Windows the toolkit's own answer (it asks the
+/// system each time). Natively the toolkit learns a top-level window's position from the
+/// window manager's configure events, so the position it reports can differ meanwhile.
+wxPoint PlacedAt(const wxWindow* topLevel);
+
+/// Asks the window system to place the top-level window topLevel's frame at point, whatever
+/// position the toolkit reports (the toolkit sends no request for a move to the position it
+/// reports already). Natively through GTK; on Windows nothing (the reported position is the
+/// window's).
+void RequestPlace(wxWindow* topLevel, const wxPoint& point);
 
 /// Answers "No" to the message box this (the GUI) thread shows, as a user would: natively with
 /// Escape; on Windows a Yes/No box has no Cancel and ignores Escape, so its No button is

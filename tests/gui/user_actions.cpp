@@ -31,8 +31,6 @@ void LostOnTheWay(const char* what, int attempt) {
     }
 }
 
-// Clicks at centre. With styled, the button there, or check, the check box there, a press
-// that did not arrive is tried again under Wine, coming in from height pixels below.
 // Moves the pointer to point and waits until it rests there: a press before the pointer got
 // there would land where it was. Wine can report the pointer at the point and then, handling an
 // older X event late, put it back where it was, so under Wine it must still be there a moment
@@ -47,7 +45,62 @@ bool PointerRestsAt(wxUIActionSimulator& simulator, const wxPoint& point) {
     return there();
 }
 
-void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* check, int height) {
+// Counts the left button's presses and releases that reach a window, and a check box's clicks,
+// while it exists. A handler bound later runs first, and these let the others run. The window
+// may go away by the click (a close button): then nothing is unbound.
+class Arrivals {
+public:
+    explicit Arrivals(wxWindow* window) : target(window) {
+        if (window != nullptr) {
+            window->Bind(wxEVT_LEFT_DOWN, &Arrivals::OnDown, this);
+            window->Bind(wxEVT_LEFT_UP, &Arrivals::OnUp, this);
+            window->Bind(wxEVT_LEFT_DCLICK, &Arrivals::OnDown, this);
+            window->Bind(wxEVT_CHECKBOX, &Arrivals::OnCheck, this);
+        }
+    }
+    ~Arrivals() {
+        if (target) {
+            target->Unbind(wxEVT_LEFT_DOWN, &Arrivals::OnDown, this);
+            target->Unbind(wxEVT_LEFT_UP, &Arrivals::OnUp, this);
+            target->Unbind(wxEVT_LEFT_DCLICK, &Arrivals::OnDown, this);
+            target->Unbind(wxEVT_CHECKBOX, &Arrivals::OnCheck, this);
+        }
+    }
+    Arrivals(const Arrivals&) = delete;
+    Arrivals& operator=(const Arrivals&) = delete;
+
+    bool Gone() const { return !target; }
+    int downs = 0;
+    int ups = 0;
+    int checks = 0;
+
+private:
+    void OnDown(wxMouseEvent& event) {
+        ++downs;
+        event.Skip();
+    }
+    void OnUp(wxMouseEvent& event) {
+        ++ups;
+        event.Skip();
+    }
+    void OnCheck(wxCommandEvent& event) {
+        ++checks;
+        event.Skip();
+    }
+
+    wxWeakRef<wxWindow> target;
+};
+
+// Clicks at centre on target, the program's window there. Every press is checked for arrival:
+// the pointer resting there, the press and the release reaching target (a styled button also
+// shows the pointer over it first, and its press), and a check box's click. Natively a press
+// that does not arrive fails the test; under Wine it is tried again, coming in from height
+// pixels below.
+// With shown, what the click shows instead of the events: the press and the release are checked
+// together, by shown() after the release (a web view does not hand its pointer events to the
+// toolkit).
+void ClickOn(const wxPoint& centre, wxWindow* target, int height,
+             const std::function<bool()>& shown = {}) {
     // Two presses within the double-click time would be a double click, which the styled
     // buttons count as one more click: a user's separate clicks are further apart.
     static auto lastClick = std::chrono::steady_clock::time_point();
@@ -56,6 +109,8 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* chec
     // How long an answer may take on a loaded machine before the press counts as lost: trying
     // again after a late answer would click twice.
     const auto answer = std::chrono::milliseconds(4000);
+    const auto* styled = dynamic_cast<const StyledButton*>(target);
+    const bool check = dynamic_cast<wxCheckBox*>(target) != nullptr;
     wxUIActionSimulator simulator;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (const auto since = std::chrono::steady_clock::now() - lastClick; since < apart) {
@@ -76,44 +131,54 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* chec
             continue;
         }
         Pump(std::chrono::milliseconds(50));
-        // A check box shows a click by its event (its value may be vetoed and come back). A
-        // handler bound later runs first, and this one lets the others run.
-        int checkClicks = 0;
-        const auto countClick = [&checkClicks](wxCommandEvent& event) {
-            ++checkClicks;
-            event.Skip();
-        };
-        if (check != nullptr) {
-            check->Bind(wxEVT_CHECKBOX, countClick);
-        }
+        const Arrivals arrivals(target);
+        const wxWeakRef<StyledButton> button(const_cast<StyledButton*>(styled));
         simulator.MouseDown();
-        // The styled buttons show whether the press arrived, and only then is it a click.
-        const bool pressed =
-            !styled || WaitFor([&] { return styled->GetState() == ButtonState::Pressed; }, answer);
-        // The click acts on the release: wait for it, so that what the click does has happened
-        // when this returns. A release that a loaded machine delivered after the test had moved
-        // on would click then (and a test that restored a real dialog would wait on it).
-        const wxWeakRef<StyledButton> released(const_cast<StyledButton*>(styled));
+        if (shown) {
+            simulator.MouseUp();
+            lastClick = std::chrono::steady_clock::now();
+            if (WaitFor(shown, answer)) {
+                Pump(std::chrono::milliseconds(100));
+                return;
+            }
+            LostOnTheWay("the click did not show", attempt);
+            continue;
+        }
+        // Only a press that arrived is a click. The styled buttons show it by their state.
+        const bool pressed = WaitFor(
+            [&] {
+                return arrivals.Gone() || (arrivals.downs > 0 &&
+                                           (!button || button->GetState() == ButtonState::Pressed));
+            },
+            answer);
         simulator.MouseUp();
         lastClick = std::chrono::steady_clock::now();
-        if (pressed && styled &&
-            !WaitFor([&] { return !released || released->GetState() != ButtonState::Pressed; },
-                     answer)) {
-            ADD_FAILURE() << "user::Click: the release did not reach the button";
+        if (!pressed) {
+            // Natively this fails the test; under Wine the release above let go of a press
+            // that may still come, before the next attempt.
+            WaitFor([&] { return arrivals.Gone() || arrivals.ups > 0; }, answer);
+            LostOnTheWay(styled  ? "the press did not reach the button"
+                         : check ? "the press did not reach the check box"
+                                 : "the press did not reach the control",
+                         attempt);
+            continue;
+        }
+        // The click acts on the release: wait for it, so that what the click does has happened
+        // when this returns. A release that a loaded machine delivered after the test had moved
+        // on would click then (and a test that restored a real dialog would wait on it). A
+        // check box shows its click by its event (its value may be vetoed and come back).
+        if (!WaitFor(
+                [&] {
+                    return arrivals.Gone() ||
+                           (arrivals.ups > 0 && (!check || arrivals.checks > 0) &&
+                            (!button || button->GetState() != ButtonState::Pressed));
+                },
+                answer)) {
+            ADD_FAILURE() << "user::Click: the release did not reach the control";
             return;
         }
         Pump(std::chrono::milliseconds(100));
-        bool arrived = pressed;
-        if (check != nullptr) {
-            arrived = WaitFor([&] { return checkClicks > 0; }, answer);
-            check->Unbind(wxEVT_CHECKBOX, countClick);
-        }
-        if (arrived) {
-            return;
-        }
-        LostOnTheWay(styled ? "the press did not reach the button"
-                            : "the press did not reach the check box",
-                     attempt);
+        return;
     }
     if (attempts > 1) {
         ADD_FAILURE() << "user::Click: no press arrived in " << attempts << " attempts";
@@ -125,12 +190,16 @@ void ClickOn(const wxPoint& centre, const StyledButton* styled, wxCheckBox* chec
 void Click(wxWindow* window) {
     const wxRect area = window->GetScreenRect();
     const wxPoint centre(area.x + area.width / 2, area.y + area.height / 2);
-    ClickOn(centre, dynamic_cast<const StyledButton*>(window),
-            RunsUnderWine() ? dynamic_cast<wxCheckBox*>(window) : nullptr, area.height);
+    ClickOn(centre, window, area.height);
 }
 
-void ClickAt(const wxPoint& point) {
-    ClickOn(point, nullptr, nullptr, 0);
+void ClickAt(const wxPoint& point, const std::function<bool()>& shown) {
+    wxWindow* target = wxFindWindowAtPoint(point);
+    if (target == nullptr) {
+        ADD_FAILURE() << "user::ClickAt: no window of the program at " << point.x << "," << point.y;
+        return;
+    }
+    ClickOn(point, target, 0, shown);
 }
 
 void PressAt(const wxPoint& point, const std::function<bool()>& arrived) {
@@ -161,6 +230,38 @@ void PressAt(const wxPoint& point, const std::function<bool()>& arrived) {
     }
     if (attempts > 1) {
         ADD_FAILURE() << "user::PressAt: no press arrived in " << attempts << " attempts";
+    }
+}
+
+void MoveTo(const wxPoint& point) {
+    wxUIActionSimulator simulator;
+    if (!PointerRestsAt(simulator, point)) {
+        ADD_FAILURE() << "user::MoveTo: the pointer did not rest at " << point.x << "," << point.y;
+    }
+}
+
+void Release(const std::function<bool()>& arrived) {
+    wxUIActionSimulator simulator;
+    simulator.MouseUp();
+    if (!WaitFor(arrived, std::chrono::milliseconds(4000))) {
+        ADD_FAILURE() << "user::Release: the release did not arrive";
+    }
+}
+
+void DoubleClick(wxWindow* window, const std::function<bool()>& arrived) {
+    const wxRect area = window->GetScreenRect();
+    const wxPoint centre(area.x + area.width / 2, area.y + area.height / 2);
+    wxUIActionSimulator simulator;
+    if (!PointerRestsAt(simulator, centre)) {
+        ADD_FAILURE() << "user::DoubleClick: the pointer did not rest on the control";
+        return;
+    }
+    const Arrivals arrivals(window);
+    simulator.MouseDblClick();
+    if (!WaitFor([&] { return arrivals.Gone() || (arrivals.ups >= 2 && arrived()); },
+                 std::chrono::milliseconds(4000))) {
+        ADD_FAILURE() << "user::DoubleClick: " << arrivals.downs << " presses and " << arrivals.ups
+                      << " releases arrived";
     }
 }
 

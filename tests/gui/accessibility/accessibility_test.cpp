@@ -10,6 +10,7 @@
 // Then the install fixture.
 #include "install/install_window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include <wx/utils.h>
 
 #include "gui/gui_test.h"
+#include "ui/bordered_text.h"
 #include "ui/check_box.h"
 #include "ui/end_screen.h"
 #include "ui/install_screens.h"
@@ -44,6 +46,8 @@ struct Node {
     wxString name;
     wxString state;
     wxString value;
+    /// What the default action is called ("Press", "Check", ...), empty when there is none.
+    wxString defaultAction;
 
     bool Has(const wxString& word) const {
         wxStringTokenizer words(state, " ");
@@ -85,6 +89,17 @@ struct Tree {
             }
         }
         return lines;
+    }
+    /// The names of the visible plain texts (labels, the badge), in the tree's order: what a
+    /// reader reads between the controls.
+    std::vector<wxString> Texts() const {
+        std::vector<wxString> names;
+        for (const Node& node : nodes) {
+            if (!node.Has("invisible") && node.role == "static text") {
+                names.push_back(node.name);
+            }
+        }
+        return names;
     }
     /// The visible objects named name.
     std::vector<Node> Visible(const wxString& name) const {
@@ -150,7 +165,7 @@ Tree ReadTree(wxWindow* window, const wxString& actionName = {}) {
             tree.action = fields[2];
             continue;
         }
-        if (fields.size() != 4) {
+        if (fields.size() != 5) {
             continue;
         }
         Node node;
@@ -161,9 +176,40 @@ Tree ReadTree(wxWindow* window, const wxString& actionName = {}) {
         node.name = fields[1];
         node.state = fields[2];
         node.value = fields[3];
+        node.defaultAction = fields[4];
         tree.nodes.push_back(node);
     }
     return tree;
+}
+
+/// The texts the window shows outside its controls (labels and the badge), visible, in the
+/// order of the window's children, with a wrapped label's line breaks as blanks: what the tree's
+/// plain texts must name.
+void CollectShownTexts(const wxWindow* window, std::vector<wxString>& texts) {
+    for (const wxWindow* child : window->GetChildren()) {
+        if (!child->IsShownOnScreen()) {
+            continue;
+        }
+        if (const auto* label = wxDynamicCast(child, wxStaticText)) {
+            wxString text = label->GetLabelText();
+            text.Replace("\n", " ");
+            texts.push_back(text);
+        } else if (dynamic_cast<const BorderedText*>(child) != nullptr) {
+            texts.push_back(child->GetLabel());
+        }
+        CollectShownTexts(child, texts);
+    }
+}
+
+std::vector<wxString> ShownTexts(const wxWindow* window) {
+    std::vector<wxString> texts;
+    CollectShownTexts(window, texts);
+    return texts;
+}
+
+/// Whether texts holds text.
+bool Holds(const std::vector<wxString>& texts, const wxString& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 /// Chooses the language in the window's language control, as a user does; whether it is there.
@@ -280,9 +326,17 @@ TEST_P(UninstallAccessibility, EachScreenReadsAsShownAndUninstallRunsOnce) {
     UninstallerManager& flow = run.Manager();
     ASSERT_TRUE(ChooseLanguage(run.window, *run.translations, code));
 
+    // Before the default action below starts the removal.
+    const std::vector<wxString> confirmationTexts = ShownTexts(run.window);
     const Tree confirmation = ReadTree(run.window, Translate("Uninstall"));
     ASSERT_EQ(confirmation.status, 0) << confirmation.Text();
     EXPECT_EQ(confirmation.Controls(), Lines(confirmationRows, code)) << confirmation.Text();
+    // The plain texts are read by their names: the product and the sentence that says what to do.
+    EXPECT_EQ(confirmation.Texts(), confirmationTexts) << confirmation.Text();
+    EXPECT_TRUE(Holds(confirmation.Texts(), run.texts.displayName)) << confirmation.Text();
+    EXPECT_TRUE(
+        Holds(confirmation.Texts(), Translate(L"To uninstall the program, click «Uninstall».")))
+        << confirmation.Text();
     EXPECT_EQ(confirmation.action, "done");
 
     ASSERT_TRUE(WaitFor([&] { return run.client.holding.load(); }));
@@ -294,11 +348,15 @@ TEST_P(UninstallAccessibility, EachScreenReadsAsShownAndUninstallRunsOnce) {
     const wxString shown = wxString::Format("%i%%", gauge->GetValue());
     EXPECT_GT(gauge->GetValue(), 0);
     EXPECT_EQ(progress.Controls(), Lines(progressRows, code, shown)) << progress.Text();
+    EXPECT_EQ(progress.Texts(), ShownTexts(run.window)) << progress.Text();
+    EXPECT_TRUE(Holds(progress.Texts(), shown)) << progress.Text();
 
     run.client.released = true;
     ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
     const Tree end = ReadTree(run.window);
     EXPECT_EQ(end.Controls(), Lines(endRows, code)) << end.Text();
+    EXPECT_EQ(end.Texts(), ShownTexts(run.window)) << end.Text();
+    EXPECT_TRUE(Holds(end.Texts(), Translate(run.texts.finishMessage))) << end.Text();
     EXPECT_EQ(run.client.runs, 1);
 }
 
@@ -326,15 +384,27 @@ TEST_P(InstallAccessibility, BeginAndSettingsReadAsShownAndAct) {
     const std::vector<Node> badge = begin.Visible("100% Free");
     ASSERT_EQ(badge.size(), 1u) << begin.Text();
     EXPECT_EQ(badge[0].role, "static text");
+    EXPECT_EQ(begin.Texts(), ShownTexts(window)) << begin.Text();
+    EXPECT_TRUE(Holds(begin.Texts(), "100% Free")) << begin.Text();
+    // The check box's default action names what it will do.
+    const std::vector<Node> unchecked = begin.Visible(front->GetLabelText());
+    ASSERT_EQ(unchecked.size(), 1u) << begin.Text();
+    EXPECT_EQ(unchecked[0].defaultAction, "Check");
     ASSERT_TRUE(WaitFor([&] { return front->GetValue(); }));
 
     const Tree toggled = ReadTree(window, Translate("Custom installation"));
     EXPECT_EQ(toggled.Controls(), Lines(BeginRows(true), code)) << toggled.Text();
     EXPECT_EQ(toggled.action, "done");
+    const std::vector<Node> checked = toggled.Visible(front->GetLabelText());
+    ASSERT_EQ(checked.size(), 1u) << toggled.Text();
+    EXPECT_EQ(checked[0].defaultAction, "Uncheck");
     ASSERT_TRUE(Shows(manager->GetSettingsScreen()));
 
     const Tree settings = ReadTree(window);
     EXPECT_EQ(settings.Controls(), Lines(settingsRows, code)) << settings.Text();
+    EXPECT_EQ(settings.Texts(), ShownTexts(window)) << settings.Text();
+    EXPECT_TRUE(Holds(settings.Texts(), Translate("Select the installation folder")))
+        << settings.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InstallAccessibility, testing::Values(L"en", L"ru"),

@@ -21,7 +21,8 @@ using namespace install_test;
 namespace {
 
 // The begin, settings and offer screens in one language, saved as
-// <screenshots>/install-<screen>-<lang>.png, with the sample's settings and offer page.
+// <screenshots>/install-<screen>-<lang>.png, with the sample's settings and offer page; each
+// picture must show its logo on the brand colour and every text in ink (PictureProblems).
 class Screenshots : public InstallWindow, public testing::WithParamInterface<const char*> {};
 
 } // namespace
@@ -42,12 +43,12 @@ TEST_P(Screenshots, BeginSettingsAndOffer) {
     const wxString suffix = "-" + wxString(GetParam()) + ".png";
 
     EXPECT_EQ(ClippedTexts(manager->GetBeginScreen()), "");
-    EXPECT_TRUE(SaveScreenshot(window, folder + "install-begin" + suffix));
+    SaveCheckedScreenshot(window, folder + "install-begin" + suffix);
 
     manager->ShowScreen(manager->GetSettingsScreen());
     Pump(std::chrono::milliseconds(300));
     EXPECT_EQ(ClippedTexts(manager->GetSettingsScreen()), "");
-    EXPECT_TRUE(SaveScreenshot(window, folder + "install-settings" + suffix));
+    SaveCheckedScreenshot(window, folder + "install-settings" + suffix);
 
     if (RunsUnderWine()) {
         std::printf("left out: the offer screen's picture (Wine has no web engine here)\n");
@@ -64,7 +65,7 @@ TEST_P(Screenshots, BeginSettingsAndOffer) {
     EXPECT_TRUE(WaitFor([&] { return loaded; }, std::chrono::milliseconds(10000)));
     Pump(std::chrono::milliseconds(500));
     EXPECT_EQ(ClippedTexts(offer), "");
-    EXPECT_TRUE(SaveScreenshot(window, folder + "install-offer" + suffix));
+    SaveCheckedScreenshot(window, folder + "install-offer" + suffix);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, testing::Values("en", "de", "ja", "ru"),

@@ -144,7 +144,10 @@ protected:
 
     /// Clicks the link of row (0 = the first) of the links page.
     void ClickRow(OfferScreen* offer, int row) {
-        user::ClickAt(offer->webView->GetScreenPosition() + wxSize(100, 25 + row * 50));
+        // The page names the link clicked last in its title.
+        const wxString before = offer->webView->GetCurrentTitle();
+        user::ClickAt(offer->webView->GetScreenPosition() + wxSize(100, 25 + row * 50),
+                      [&] { return offer->webView->GetCurrentTitle() != before; });
         Pump(std::chrono::milliseconds(700));
     }
 

@@ -18,10 +18,23 @@ void Settle(wxWindow* window) {
 
 } // namespace
 
+wxRect CaptureArea(const wxWindow* window) {
+    // The toolkit asks the X server for a child's place (its parent's origin) but answers a
+    // top-level window's own position from its last configure event, which a busy machine
+    // delivers late: a top-level window's client origin is asked of the server too.
+    if (window->IsTopLevel()) {
+        return {window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()};
+    }
+    return {window->GetScreenPosition(), window->GetSize()};
+}
+
 wxImage CaptureWindow(wxWindow* window) {
     Settle(window);
+    // The screen at the window's place as the X server has it (CaptureArea), rather than the
+    // window's own drawable: a message box in front of the window is in the picture, as a
+    // user sees it (the window's drawable leaves the box's place black).
     const double scale = window->GetContentScaleFactor();
-    const wxRect area = window->GetScreenRect();
+    const wxRect area = CaptureArea(window);
     const auto device = [scale](int logical) { return static_cast<int>(logical * scale + 0.5); };
     const wxString file = wxFileName::CreateTempFileName("pellamor-capture") + ".png";
     const wxString crop = wxString::Format("%dx%d+%d+%d", device(area.width), device(area.height),
@@ -38,6 +51,10 @@ wxImage CaptureWindow(wxWindow* window) {
     }
     wxRemoveFile(file);
     wxRemoveFile(file.BeforeLast('.'));
+    // A crop that reached past the screen comes back smaller: not a picture of the area.
+    if (image.IsOk() && image.GetSize() != wxSize(device(area.width), device(area.height))) {
+        return {};
+    }
     return image;
 }
 

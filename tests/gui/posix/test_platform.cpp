@@ -1,6 +1,9 @@
 #include "gui/test_platform.h"
 
+#include <dlfcn.h>
+
 #include <wx/uiaction.h>
+#include <wx/window.h>
 
 std::wstring SampleInstallFolder() {
     return L"/opt/Olvaren/Pellamor";
@@ -8,6 +11,32 @@ std::wstring SampleInstallFolder() {
 
 bool RunsUnderWine() {
     return false;
+}
+
+wxPoint PlacedAt(const wxWindow* topLevel) {
+    // Looked up in the libraries the toolkit has loaded (no GTK development files to build).
+    struct Rectangle {
+        int x, y, width, height;
+    };
+    static const auto getWindow =
+        reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto getFrame = reinterpret_cast<void (*)(void*, Rectangle*)>(
+        dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    void* window = getWindow && topLevel->GetHandle() ? getWindow(topLevel->GetHandle()) : nullptr;
+    if (window == nullptr || getFrame == nullptr) {
+        return wxDefaultPosition;
+    }
+    Rectangle frame{};
+    getFrame(window, &frame);
+    return {frame.x, frame.y};
+}
+
+void RequestPlace(wxWindow* topLevel, const wxPoint& point) {
+    static const auto move =
+        reinterpret_cast<void (*)(void*, int, int)>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
+    if (move != nullptr && topLevel->GetHandle() != nullptr) {
+        move(topLevel->GetHandle(), point.x, point.y);
+    }
 }
 
 void AnswerMessageBoxNo() {

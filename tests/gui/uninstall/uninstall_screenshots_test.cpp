@@ -16,6 +16,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "gui/picture_checks.h"
 #include "gui/test_platform.h"
 #include "i18n/translate_manager.h"
 #include "ui/end_screen.h"
@@ -47,73 +48,6 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-// Where control lies in a picture of window (at the scale of 1 the tests use).
-wxRect InPicture(const wxWindow* window, const wxWindow* control) {
-    wxRect area = control->GetScreenRect();
-    area.Offset(-window->GetScreenPosition());
-    return area.Intersect(wxRect(window->GetSize()));
-}
-
-// The share of area's pixels whose colour is not colour.
-double ShareUnlike(const wxImage& picture, const wxRect& area, const wxColour& colour) {
-    if (area.IsEmpty()) {
-        return 0;
-    }
-    int unlike = 0;
-    for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
-        for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
-            unlike += wxColour(picture.GetRed(x, y), picture.GetGreen(x, y),
-                               picture.GetBlue(x, y)) != colour;
-        }
-    }
-    return static_cast<double>(unlike) / (area.GetWidth() * area.GetHeight());
-}
-
-wxColour PixelAt(const wxImage& picture, const wxPoint& point) {
-    return {picture.GetRed(point.x, point.y), picture.GetGreen(point.x, point.y),
-            picture.GetBlue(point.x, point.y)};
-}
-
-// What a user sees of a screen with the brand panel: the panel's colour around its content,
-// the logo drawn, and the text drawn. The screen may still be painting when it is first read
-// (GTK draws a newly shown screen a few frames later, and a busy machine with ASan takes
-// seconds): read until the text shows, at most 20 s. A picture that never shows it is kept as
-// <shot>-failed.png beside the screenshots.
-void ExpectBrandAndText(wxWindow* window, wxPanel* brandPanel, const wxStaticText* text,
-                        const wxString& shot) {
-    SCOPED_TRACE(shot.utf8_string());
-    const wxColour paper = text->GetParent()->GetBackgroundColour();
-    wxImage picture;
-    const bool drawn = WaitFor(
-        [&] {
-            picture = CaptureWindow(window);
-            return picture.IsOk() && ShareUnlike(picture, InPicture(window, text), paper) > 0.03;
-        },
-        std::chrono::milliseconds(20000));
-    ASSERT_TRUE(picture.IsOk());
-    if (!drawn) {
-        picture.SaveFile(shot.BeforeLast('.') + "-failed.png", wxBITMAP_TYPE_PNG);
-    }
-    const wxRect brand = InPicture(window, brandPanel);
-    EXPECT_EQ(PixelAt(picture, brand.GetTopLeft() + wxPoint(4, 4)),
-              brandPanel->GetBackgroundColour());
-    const wxWindow* logo = nullptr;
-    for (const wxWindow* child : brandPanel->GetChildren()) {
-        if (child->IsKindOf(wxCLASSINFO(wxStaticBitmap))) {
-            logo = child;
-        }
-    }
-    ASSERT_NE(logo, nullptr);
-    EXPECT_GT(ShareUnlike(picture, InPicture(window, logo), brandPanel->GetBackgroundColour()), 0.5)
-        << "the logo is drawn";
-    const wxRect textArea = InPicture(window, text);
-    const double ink = ShareUnlike(picture, textArea, paper);
-    EXPECT_GT(ink, 0.03) << "the text is drawn: \"" << text->GetLabel().utf8_string()
-                         << "\" in an area of " << textArea.GetWidth() << "x"
-                         << textArea.GetHeight();
-    EXPECT_LT(ink, 0.7) << "the text is drawn";
-}
-
 wxString ShotPath(const char* screen, const std::string& language) {
     return wxFileName(ScreenshotFolder(), wxString::Format("uninstall-%s-%s.png", screen, language))
         .GetFullPath();
@@ -126,9 +60,7 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
     UninstallWindow run({L"/lang=" + std::wstring(language.begin(), language.end())}, true, true);
     UninstallerManager& flow = run.Manager();
     ASSERT_EQ(run.translations->GetCurrent(), std::wstring(language.begin(), language.end()));
-    EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("confirmation", language)));
-    ExpectBrandAndText(run.window, flow.GetConfirmationScreen()->brandPanel,
-                       flow.GetConfirmationScreen()->message, ShotPath("confirmation", language));
+    SaveCheckedScreenshot(run.window, ShotPath("confirmation", language));
 
     // The question is a modal message box: photographed while it is up, then answered No as a
     // user would. A timer does both: its ticks reach the program inside the box's own modal
@@ -169,7 +101,7 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
                         std::chrono::milliseconds(20000)));
     // GTK can show the gauge's latest value a few frames later than the label's.
     Pump(std::chrono::milliseconds(1000));
-    EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("progress", language)));
+    SaveCheckedScreenshot(run.window, ShotPath("progress", language));
     {
         // The bar is filled to the shown 75 %: the last column in which some pixel is unlike
         // the bar's empty end in its row lies three quarters along. (Natively the bar is a thin
@@ -188,24 +120,17 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
             }
         }
         EXPECT_NEAR(static_cast<double>(filledTo - bar.GetLeft() + 1) / bar.GetWidth(), 0.75, 0.03);
-        const double ink =
-            ShareUnlike(picture, InPicture(run.window, flow.GetProcessScreen()->note),
-                        flow.GetProcessScreen()->note->GetParent()->GetBackgroundColour());
-        EXPECT_GT(ink, 0.03) << "the note is drawn";
     }
 
     run.client.released = true;
     ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
-    EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("end", language)));
-    ExpectBrandAndText(run.window, flow.GetEndScreen()->brandPanel,
-                       flow.GetEndScreen()->finishLabel, ShotPath("end", language));
+    SaveCheckedScreenshot(run.window, ShotPath("end", language));
 
     // The same end after a run that left files in use to the next restart.
     flow.GetEndScreen()->ShowRestartNote(true);
     Pump(std::chrono::milliseconds(300));
-    EXPECT_TRUE(SaveScreenshot(run.window, ShotPath("end-restart", language)));
-    ExpectBrandAndText(run.window, flow.GetEndScreen()->brandPanel,
-                       flow.GetEndScreen()->restartLabel, ShotPath("end-restart", language));
+    ASSERT_TRUE(flow.GetEndScreen()->restartLabel->IsShownOnScreen());
+    SaveCheckedScreenshot(run.window, ShotPath("end-restart", language));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UninstallScreenshots, ::testing::Values("en", "de", "ja", "ru"),

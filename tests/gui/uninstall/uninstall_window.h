@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <wx/filefn.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -18,6 +20,7 @@
 #include "gui/user_actions.h"
 #include "i18n/translate_manager.h"
 #include "support/flow/installation.h"
+#include "support/system/sandbox.h"
 #include "system/process.h"
 #include "ui/main_window.h"
 #include "ui/uninstall_screens.h"
@@ -158,11 +161,21 @@ public:
         // of activating the window.
         window->Raise();
         ::WaitFor([this] { return window && window->IsShownOnScreen() && window->IsActive(); });
+        // Where the test puts it (the program centres it): see PlaceAndWait.
+        if (window && !PlaceAndWait(window, wxPoint(120, 100))) {
+            ADD_FAILURE() << "the window was not placed";
+        }
         ::Pump(std::chrono::milliseconds(200));
     }
 
     ~UninstallWindow() {
         client.released = true;
+        // The worker of a run that a test left early must not outlive the sandbox: it is asked
+        // to stop at its next checkpoint and waited for.
+        if (!client.StopWork(std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::seconds(20) * TimeFactor()))) {
+            ADD_FAILURE() << "the uninstall run did not end";
+        }
         if (window) {
             window->SetCloseMode(CloseMode::CloseAtOnce);
             window->Destroy();
@@ -171,8 +184,6 @@ public:
         StopSingleInstance();
         screens.reset();
         translations.reset();
-        // The worker of a run that a test left early must not outlive the sandbox.
-        ::Pump(std::chrono::milliseconds(100));
         if (!leftInstall.Empty()) {
             leftInstall.RemoveTreeQuietly();
         }

@@ -7,7 +7,17 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-// Windows (and Wine) read the screen through a screen device context.
+// The toolkit asks Windows for every position (GetWindowRect, ClientToScreen): it is the window
+// system's own state, with nothing to hear of later.
+wxRect CaptureArea(const wxWindow* window) {
+    if (window->IsTopLevel()) {
+        return {window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()};
+    }
+    return {window->GetScreenPosition(), window->GetSize()};
+}
+
+// Windows (and Wine) read the screen through a screen device context, at the window's place:
+// a message box in front of the window is in the picture, as a user sees it.
 wxImage CaptureWindow(wxWindow* window) {
     window->Refresh();
     window->Update();
@@ -15,7 +25,7 @@ wxImage CaptureWindow(wxWindow* window) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
-    const wxRect area = window->GetScreenRect();
+    const wxRect area = CaptureArea(window);
     wxScreenDC screen;
     wxBitmap bitmap(area.GetWidth(), area.GetHeight(), 24);
     wxMemoryDC memory(bitmap);

@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+#include <wx/window.h>
+
 std::wstring SampleInstallFolder() {
     return L"C:\\Program Files\\Olvaren\\Pellamor";
 }
@@ -13,6 +15,12 @@ bool RunsUnderWine() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
+
+wxPoint PlacedAt(const wxWindow* topLevel) {
+    return topLevel->GetPosition();
+}
+
+void RequestPlace(wxWindow*, const wxPoint&) {}
 
 void AnswerMessageBoxNo() {
     // Message boxes and task dialogs are both of the dialog class; either takes the button's

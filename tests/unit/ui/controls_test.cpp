@@ -132,17 +132,15 @@ TEST_F(ControlsTest, ButtonColoursFollowThePointerWithTheBuiltInBranding) {
     EXPECT_EQ(bodyOnScreen(), "#01B8EB");
     EXPECT_EQ(Hex(button->LabelColour()), "#FFFFFF");
 
-    simulator.MouseMove(Centre(button));
+    user::MoveTo(Centre(button));
     ASSERT_TRUE(WaitFor([button] { return button->GetState() == ButtonState::Hover; }));
     EXPECT_EQ(bodyOnScreen(), "#018FD1");
     EXPECT_EQ(Hex(button->LabelColour()), "#FFFFFF");
 
-    simulator.MouseDown();
-    ASSERT_TRUE(WaitFor([button] { return button->GetState() == ButtonState::Pressed; }));
+    user::PressAt(Centre(button), [button] { return button->GetState() == ButtonState::Pressed; });
     EXPECT_EQ(bodyOnScreen(), "#01CEF9");
     EXPECT_EQ(Hex(button->LabelColour()), "#FFFFFF");
-    simulator.MouseUp();
-    Pump();
+    user::Release([button] { return button->GetState() == ButtonState::Hover; });
 }
 
 TEST_F(ControlsTest, ReleaseOutsideAfterPressInsideDoesNotClick) {
@@ -151,15 +149,11 @@ TEST_F(ControlsTest, ReleaseOutsideAfterPressInsideDoesNotClick) {
     sizer->Add(button, 0, wxLEFT, 40);
     CountClicks(button);
     Show();
-    simulator.MouseMove(Centre(button));
-    Pump();
-    simulator.MouseDown();
-    ASSERT_TRUE(WaitFor([button] { return button->GetState() == ButtonState::Pressed; }));
-    simulator.MouseMove(Centre(button) + wxSize(0, 150));
+    user::PressAt(Centre(button), [button] { return button->GetState() == ButtonState::Pressed; });
+    user::MoveTo(Centre(button) + wxSize(0, 150));
     Pump(std::chrono::milliseconds(200));
     EXPECT_EQ(button->GetState(), ButtonState::Pressed) << "keeps the press colour outside";
-    simulator.MouseUp();
-    WaitFor([button] { return button->GetState() == ButtonState::Normal; });
+    user::Release([button] { return button->GetState() == ButtonState::Normal; });
     Pump(std::chrono::milliseconds(200));
     EXPECT_EQ(button->GetState(), ButtonState::Normal);
     EXPECT_EQ(clicks, 0);
@@ -178,8 +172,7 @@ TEST_F(ControlsTest, ClicksOfSimpleAndDoubleClicks) {
     // already, and the button shows it; the double click comes apart from the single one.
     Pump(std::chrono::milliseconds(700));
     ASSERT_TRUE(WaitFor([button] { return button->GetState() == ButtonState::Hover; }));
-    simulator.MouseDblClick();
-    EXPECT_TRUE(WaitFor([this] { return clicks == 3; }));
+    user::DoubleClick(button, [this] { return clicks == 3; });
     Pump(std::chrono::milliseconds(300));
     EXPECT_EQ(clicks, 3);
 }
@@ -360,9 +353,7 @@ TEST_F(ControlsTest, BackLinkInvokesItsActionOnRelease) {
     }
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->GetLabel(), "Back");
-    simulator.MouseMove(Centre(link));
-    Pump();
-    simulator.MouseClick();
+    user::Click(link);
     EXPECT_TRUE(WaitFor([&backs] { return backs == 1; }));
     Pump(std::chrono::milliseconds(200));
     EXPECT_EQ(backs, 1);

@@ -167,12 +167,9 @@ TEST_F(WindowTest, DraggingTheHeaderMovesTheWindowByThePointersMovement) {
         // Read after the press: a press that Wine put elsewhere and the helper let go again may
         // have moved the window by then.
         const wxPoint before = window->GetPosition();
-        simulator.MouseMove(start + wxSize(30, 20));
-        Pump();
-        simulator.MouseMove(start + wxSize(37, 45));
-        Pump();
-        simulator.MouseUp();
-        Pump();
+        user::MoveTo(start + wxSize(30, 20));
+        user::MoveTo(start + wxSize(37, 45));
+        user::Release([this] { return !header->HasCapture(); });
         // The window follows the pointer as the system reports it. Natively that is where the
         // simulator put it; under Wine the reported pointer can jump while the window under it
         // moves, and the window must follow those jumps too.
@@ -210,10 +207,7 @@ TEST_F(WindowTest, PressingOnTheLanguageControlDoesNotDrag) {
 
 TEST_F(WindowTest, ALostCaptureEndsTheDrag) {
     const wxPoint start = header->ClientToScreen(wxPoint(400, 40));
-    simulator.MouseMove(start);
-    Pump();
-    simulator.MouseDown();
-    ASSERT_TRUE(WaitFor([this] { return header->HasCapture(); }));
+    user::PressAt(start, [this] { return header->HasCapture(); });
     // What the toolkit reports when another program takes the pointer. (Another window of the
     // same program would not do: the toolkit hands the capture back to the header when that
     // window lets go, and on Windows it reports no loss for it.)
@@ -221,9 +215,9 @@ TEST_F(WindowTest, ALostCaptureEndsTheDrag) {
     lost.SetEventObject(header);
     header->GetEventHandler()->ProcessEvent(lost);
     const wxPoint before = window->GetPosition();
-    simulator.MouseMove(start + wxSize(25, 25));
+    user::MoveTo(start + wxSize(25, 25));
     Pump(std::chrono::milliseconds(200));
-    simulator.MouseUp();
+    user::Release([this] { return !header->HasCapture(); });
     Pump();
     EXPECT_EQ(window->GetPosition(), before);
     EXPECT_FALSE(header->HasCapture());

@@ -1,14 +1,15 @@
 // accessible_tree.exe HWND OUT [NAME]: walks the accessible tree of the window whose handle is
 // given (hexadecimal) from this process, as a screen reader does, and writes it to the file OUT
-// in UTF-8, one object a line: its depth as leading blanks, then role, name, state and value
-// separated by tabs. With NAME, afterwards performs the default action of the first visible
-// object of that name and writes a last line "action<TAB>NAME<TAB>done" (or "failed 0x...").
-// Exit code: 0 walked (and acted), 1 the action's object was missing or refused, 2 bad
+// in UTF-8, one object a line: its depth as leading blanks, then role, name, state, value and
+// default action separated by tabs. With NAME, afterwards performs the default action of the first
+// visible object of that name and writes a last line "action<TAB>NAME<TAB>done" (or "failed
+// 0x..."). Exit code: 0 walked (and acted), 1 the action's object was missing or refused, 2 bad
 // arguments, 3 the window gave no accessible object, 4 the output could not be written.
 #include <windows.h>
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -142,17 +143,22 @@ struct Walk {
         Bstr value;
         Variant role;
         Variant state;
+        Bstr defaultAction;
         object->get_accName(child, &name.text);
         object->get_accValue(child, &value.text);
+        object->get_accDefaultAction(child, &defaultAction.text);
         const bool hasRole =
             SUCCEEDED(object->get_accRole(child, &role.value)) && role.value.vt == VT_I4;
         const bool hasState =
             SUCCEEDED(object->get_accState(child, &state.value)) && state.value.vt == VT_I4;
         text += std::wstring(static_cast<std::size_t>(depth) * 2, L' ');
         text += hasRole ? RoleWord(role.value.lVal) : L"no role";
-        text += L"\t" + name.Text();
+        // A wrapped label's line breaks, which a reader speaks as blanks, would end the line.
+        std::wstring oneLine = name.Text();
+        std::replace(oneLine.begin(), oneLine.end(), L'\n', L' ');
+        text += L"\t" + oneLine;
         text += L"\t" + (hasState ? StateWords(state.value.lVal) : L"no state");
-        text += L"\t" + value.Text() + L"\n";
+        text += L"\t" + value.Text() + L"\t" + defaultAction.Text() + L"\n";
         if (!actionName.empty() && actionTarget.Get() == nullptr && child.lVal == CHILDID_SELF &&
             name.Text() == actionName && hasState &&
             (state.value.lVal & STATE_SYSTEM_INVISIBLE) == 0) {
