@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+bool SystemPipe::Read(void* buffer, std::size_t size, std::size_t& done) {
+    done = 0;
+    return ReadPiece(buffer, size, done) != PieceEnd::Failed;
+}
+
 bool ReadExact(IPipe& pipe, void* buffer, std::size_t size) {
     auto bytes = static_cast<std::uint8_t*>(buffer);
     while (size > 0) {

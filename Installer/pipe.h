@@ -20,6 +20,29 @@ public:
     virtual bool Write(const void* buffer, std::size_t size, std::size_t& done) = 0;
 };
 
+/// How one read call of the system's pipe ended.
+enum class PieceEnd {
+    /// It delivered the rest of the message (a byte stream: whatever had arrived).
+    Whole,
+    /// It filled the buffer and the message goes on: a message-mode pipe hands a message longer
+    /// than the read over several reads, each but the last failing with ERROR_MORE_DATA while
+    /// delivering its bytes.
+    MoreData,
+    /// The pipe failed or was closed.
+    Failed,
+};
+
+/// The system's pipe as an IPipe: one read call of the system per Read, a read that ends inside
+/// a message delivering its bytes like any other. The calls are the platform's.
+class SystemPipe : public IPipe {
+public:
+    bool Read(void* buffer, std::size_t size, std::size_t& done) final;
+
+protected:
+    /// One read call of the system: at most size bytes into buffer, their number into done.
+    virtual PieceEnd ReadPiece(void* buffer, std::size_t size, std::size_t& done) = 0;
+};
+
 /// Connects to the pipe served under name; null when that fails (no server, for one).
 std::unique_ptr<IPipe> OpenPipe(std::wstring_view name);
 

@@ -23,7 +23,9 @@ endif()
 # pellamor_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
 #                   [TIMEOUT <seconds>] [PROPERTIES <name value>...])
 # One GoogleTest executable. Natively every test case is a CTest test; under Wine the whole
-# executable is one CTest test, so that Wine starts once per executable.
+# executable is one CTest test, so that Wine starts once per executable: tests/gui/wine-gtest.sh
+# judges it from the program's report and names its skipped tests, and a run with skipped tests
+# (and no failed one) shows as skipped.
 function(pellamor_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
     if(NOT ARG_TIMEOUT)
@@ -44,8 +46,9 @@ function(pellamor_add_test name)
         return()
     endif()
     if(CMAKE_CROSSCOMPILING)
-        add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES ${properties})
+        add_test(NAME ${name}
+            COMMAND ${PROJECT_SOURCE_DIR}/tests/gui/wine-gtest.sh --console $<TARGET_FILE:${name}>)
+        set_tests_properties(${name} PROPERTIES ${properties} SKIP_RETURN_CODE 77)
     else()
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
     endif()

@@ -86,21 +86,26 @@ bool ProductRunning(const Context& context) {
 void EmptyInstallFolder(Context& context) {
     const std::wstring ownPath = context.GetOwnPath();
     const Directory folder = context.GetOwnDirectory();
-    // A file another program holds open (an indexer, a shell extension) goes at the next
+    // A file another program holds open (an indexer, a running helper) goes at the next
     // restart, with the folders that keep it, and the removal goes on: stopping there would
     // leave the product half removed and still registered.
     const bool leaveHeld = !ProductRunning(context);
+    // Each registration is noted the moment it is made: a later failure or stop must not hide
+    // what the restart will remove.
     bool leftAny = false;
+    const Directory::RestartNote note = [&context, &leftAny](const std::wstring& path) {
+        context.AddRestartRemovals({path});
+        leftAny = true;
+    };
     for (const std::wstring& name : WithoutTrailingSeparator(folder).ListNames()) {
         context.Checkpoint();
         const Directory entry = folder.Join(name);
-        std::vector<std::wstring> held;
         switch (entry.GetType()) {
         case EntryType::Missing:
             break; // vanished since the listing
         case EntryType::Directory:
             if (leaveHeld) {
-                entry.RemoveTreeLeavingHeld(held);
+                entry.RemoveTreeLeavingHeld(folder, note);
             } else {
                 entry.RemoveTreeStrictly();
             }
@@ -110,20 +115,21 @@ void EmptyInstallFolder(Context& context) {
                 break;
             }
             if (leaveHeld) {
-                entry.RemoveTreeLeavingHeld(held);
+                entry.RemoveTreeLeavingHeld(folder, note);
             } else {
                 entry.RemoveFile();
             }
             break;
         }
-        // Noted at once: a later failure or stop must not hide what the restart will remove.
-        context.AddRestartRemovals(held);
-        leftAny = leftAny || !held.empty();
     }
     // The folder itself goes last; normally its delayed removal takes it, but that stops at
-    // the held entries.
-    const std::wstring self = WithoutTrailingSeparator(folder).Path();
-    if (leftAny && RemoveAtRestart(self)) {
+    // the held entries. When the restart cannot take it, the run fails like for any entry that
+    // would stay.
+    if (leftAny) {
+        const std::wstring self = WithoutTrailingSeparator(folder).Path();
+        if (const int error = RemoveAtRestart(self, folder); error != 0) {
+            throw FileError(L"register for the restart", self, error);
+        }
         context.AddRestartRemovals({self});
     }
 }

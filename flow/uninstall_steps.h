@@ -31,8 +31,9 @@ void EmptyStep(const std::shared_ptr<Context>& context, const ProgressCallback& 
 /// before anything later is touched, except an entry of the installation folder that another
 /// program holds open while the product itself is not running: that entry, its folders and the
 /// installation folder are left to the next restart (Context::GetRestartRemovals) and the step
-/// goes on; when registering them fails, the failure stands. Before each removal it passes a
-/// checkpoint of the context, where a requested stop ends the step with RunStopped.
+/// goes on, each noted the moment it is registered; when registering one fails (the
+/// installation folder's own registration included), the failure stands. Before each removal it
+/// passes a checkpoint of the context, where a requested stop ends the step with RunStopped.
 void RemovalStep(const std::shared_ptr<Context>& context, const ProgressCallback& progress);
 
 /// Deletes the product's autostart value once the removal step has marked the context.

@@ -3,19 +3,20 @@
 #   SHA-1 of a 512 MiB file: installer_bench vs sha1sum and openssl dgst -sha1;
 #   FindInfByDigest over a 20,000-file package tree with 50 INF candidates (one file in 400)
 #   vs find + sha1sum of the same candidates.
-# Each figure is the best of three runs with the files in the page cache.
+# The commands take turns round by round with the files in the page cache; each line gives the
+# median of the per-round ratios and their spread.
 #   bash scripts/bench-installer.sh
 # Environment (defaults as above):
 #   PELLAMOR_BENCH_MIB     size of the hashed file in MiB (512)
 #   PELLAMOR_BENCH_FILES   files of the package tree (20000; at least one INF candidate)
-#   PELLAMOR_BENCH_ROUNDS  runs of each command (3)
+#   PELLAMOR_BENCH_ROUNDS  rounds, each running every command once (5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
 mib=${PELLAMOR_BENCH_MIB:-512}
 files=${PELLAMOR_BENCH_FILES:-20000}
-rounds=${PELLAMOR_BENCH_ROUNDS:-3}
+rounds=${PELLAMOR_BENCH_ROUNDS:-5}
 candidates=$((files / 400 > 0 ? files / 400 : 1))
 
 log "building installer_bench (release)"
@@ -32,12 +33,13 @@ cat "$big" >/dev/null
 ours=$($bench sha1 "$big")
 theirs=$(sha1sum "$big" | cut -c1-40)
 [ "$ours" = "${theirs^^}" ] || { echo "digest mismatch: $ours vs $theirs" >&2; exit 1; }
-t_ours=$(best_of "$rounds" : "$bench" sha1 "$big")
-t_sum=$(best_of "$rounds" : sha1sum "$big")
-t_ssl=$(best_of "$rounds" : openssl dgst -sha1 "$big")
+ours_sha1() { "$bench" sha1 "$big"; }
+sha1sum_sha1() { sha1sum "$big"; }
+openssl_sha1() { openssl dgst -sha1 "$big"; }
+interleaved "$rounds" : ours_sha1 sha1sum_sha1 openssl_sha1 >"$work/sha1.rounds"
 echo "sha1 rounds: $($bench rounds)"
-print_ratio "sha1 $mib MiB" "$t_ours" "sha1sum" "$t_sum"
-print_ratio "sha1 $mib MiB" "$t_ours" "openssl dgst -sha1" "$t_ssl"
+print_rounds "sha1 $mib MiB" "sha1sum" 1 2 <"$work/sha1.rounds"
+print_rounds "sha1 $mib MiB" "openssl dgst -sha1" 1 3 <"$work/sha1.rounds"
 rm -f "$big"
 
 log "writing a package tree of $files files, $candidates of them INF candidates"
@@ -64,6 +66,8 @@ digest=$(sha1sum "$last" | cut -c1-40)
 found=$($bench find "$tree" "$digest")
 [ "$found" = "$last" ] || { echo "search found '$found', expected '$last'" >&2; exit 1; }
 find "$tree" -type f >/dev/null
-t_find=$(best_of "$rounds" : "$bench" find "$tree" "$digest")
-t_ref=$(best_of "$rounds" : sh -c "find '$tree' -type f -name '*.inf' -exec sha1sum {} +")
-print_ratio "INF search $files files / $candidates candidates" "$t_find" "find + sha1sum" "$t_ref"
+ours_search() { "$bench" find "$tree" "$digest"; }
+find_search() { find "$tree" -type f -name '*.inf' -exec sha1sum {} +; }
+interleaved "$rounds" : ours_search find_search >"$work/search.rounds"
+print_rounds "INF search $files files / $candidates candidates" "find + sha1sum" \
+    <"$work/search.rounds"

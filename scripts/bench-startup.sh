@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Benchmark: process start to the first painted confirmation screen of the uninstaller, against
 # a bare frame of the same toolkit (same size, one panel) built in this tree and linked like the
-# uninstaller (it loads the same shared libraries), all run alternately in the same X session
-# (Xvfb with openbox). Median of N runs each (default 20, after one warm-up run each); prints
-# the medians, the ratio and the peak memory of both, and a second line against the bare frame
-# linked with the toolkit's core alone (what the libraries cost). Native release build; HOME
-# and the runtime folder point into a sandbox.
-#   bash scripts/bench-startup.sh [runs]
-# Environment: PELLAMOR_BENCH_ROUNDS (default 20), the runs when none is given.
+# uninstaller (it loads the same shared libraries), the programs taking turns round by round in
+# the same X session (Xvfb with openbox), the order reversed every other round. N rounds (default
+# 20, after one warm-up run each); prints the median of the per-round ratios, their spread and
+# the peak memory of both, and a second line against the bare frame linked with the toolkit's
+# core alone (what the libraries cost). Native release build; HOME and the runtime folder point
+# into a sandbox.
+#   bash scripts/bench-startup.sh [rounds]
+# Environment: PELLAMOR_BENCH_ROUNDS (default 20), the rounds when none is given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -33,7 +34,7 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 cat >"$work/measure.py" <<'PY'
-import os, select, statistics, subprocess, sys, time
+import os, select, subprocess, sys, time
 
 runs, programs = int(sys.argv[1]), sys.argv[2:]
 
@@ -53,20 +54,25 @@ def once(program):
         sys.exit("%s did not paint (status %d)" % (program, status))
     return painted, usage.ru_maxrss
 
-results = {p: ([], []) for p in programs}
+peak = {p: 0 for p in programs}
 for program in programs:  # one warm-up run each: the files are in the page cache afterwards
     once(program)
-for _ in range(runs):
-    for program in programs:
-        seconds, kib = once(program)
-        results[program][0].append(seconds)
-        results[program][1].append(kib)
-(ut, um), *references = (results[p] for p in programs)
-t, m = statistics.median(ut), max(um) / 1024
-for name, (bt, bm) in zip(("bare frame linked alike", "bare frame, toolkit core only"),
-                          references):
-    tb, mb = statistics.median(bt), max(bm) / 1024
-    print("start-up to first painted screen (median of %d): %.3f s vs %s %.3f s = %.2fx; "
-          "peak memory %.1f MiB vs %.1f MiB = %.2fx" % (runs, t, name, tb, t / tb, m, mb, m / mb))
+with open(os.environ["ROUNDS_FILE"], "w") as rows:
+    for round in range(runs):
+        seconds = {}
+        for program in (programs if round % 2 == 0 else programs[::-1]):
+            seconds[program], kib = once(program)
+            peak[program] = max(peak[program], kib)
+        rows.write(" ".join("%.6f" % seconds[p] for p in programs) + "\n")
+print(" ".join("%.1f" % (peak[p] / 1024) for p in programs))
 PY
-PELLAMOR_TEST_TIMEOUT=900 bash tests/gui/x-session.sh python3 "$work/measure.py" "$runs" "$uninstaller" "$bare" "$core"
+# Peak memory in MiB of the three programs, the largest of all their runs.
+memory=$(ROUNDS_FILE=$work/rounds PELLAMOR_TEST_TIMEOUT=900 bash tests/gui/x-session.sh \
+    python3 "$work/measure.py" "$runs" "$uninstaller" "$bare" "$core" | tail -n 1)
+read -r m_ours m_bare m_core <<<"$memory"
+mib_ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+label="start-up to first painted screen"
+echo "$(print_rounds "$label" "bare frame linked alike" 1 2 <"$work/rounds");" \
+    "peak memory $m_ours MiB vs $m_bare MiB = $(mib_ratio "$m_ours" "$m_bare")x"
+echo "$(print_rounds "$label" "bare frame, toolkit core only" 1 3 <"$work/rounds");" \
+    "peak memory $m_ours MiB vs $m_core MiB = $(mib_ratio "$m_ours" "$m_core")x"

@@ -71,9 +71,11 @@ wine_env() {
 
 # ---- benchmarks ----
 # Every benchmark builds its programs in the one linux-release build (build/linux-release) and
-# prints its result with print_ratio. Sizes and rounds come from the environment under the same
+# runs its two sides round by round (interleaved), so that load that comes and goes on the
+# machine falls on both sides alike; its result line gives the median of the per-round ratios
+# and their spread (print_rounds). Sizes and rounds come from the environment under the same
 # names in every script (a positional argument, where a script takes one, wins):
-#   PELLAMOR_BENCH_ROUNDS  measured runs of each side (best or median of them)
+#   PELLAMOR_BENCH_ROUNDS  rounds, each running every side once
 #   PELLAMOR_BENCH_FILES   files of the generated tree or installation
 #   PELLAMOR_BENCH_MIB     size of the file to hash
 # Each script's header names the ones it reads and their defaults; scripts/bench-smoke.sh runs
@@ -94,27 +96,58 @@ release_dir() { echo "$PELLAMOR_ROOT/build/linux-release"; }
 
 now() { date +%s.%N; }
 
-# Best wall time in seconds of N runs of a command (output discarded); PREPARE (a command,
-# ":" for none) runs before each run, outside the measured time.
-#   best_of N PREPARE COMMAND [ARGUMENT...]
-best_of() {
-    local runs=$1 prepare=$2 best="" start t
+# Runs the sides of a benchmark ROUNDS times, one run of each side per round, the order of the
+# sides turned round every other round (so neither always runs first). PREPARE (":" for none)
+# runs before each side, outside the measured time, with the side as its argument. Each SIDE is
+# a command (a function of the script) whose output is discarded; a failing side stops the
+# benchmark. Prints one line per round: the wall seconds of each side, in the order given.
+#   interleaved ROUNDS PREPARE SIDE...
+interleaved() {
+    local rounds=$1 prepare=$2 round side start i
     shift 2
-    for _ in $(seq "$runs"); do
-        $prepare
-        start=$(now)
-        "$@" >/dev/null 2>&1
-        t=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.6f", b - a }')
-        best=$(awk -v a="$t" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
+    local sides=("$@") order
+    for round in $(seq "$rounds"); do
+        local -A seconds=()
+        if [ $((round % 2)) -eq 1 ]; then order=("${sides[@]}"); else
+            order=()
+            for ((i = ${#sides[@]} - 1; i >= 0; i--)); do order+=("${sides[$i]}"); done
+        fi
+        for side in "${order[@]}"; do
+            $prepare "$side"
+            start=$(now)
+            if ! $side >/dev/null 2>&1; then
+                echo "benchmark side '$side' failed in round $round" >&2
+                return 1
+            fi
+            seconds[$side]=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.6f", b - a }')
+        done
+        local row=()
+        for side in "${sides[@]}"; do row+=("${seconds[$side]}"); done
+        echo "${row[*]}"
     done
-    echo "$best"
 }
 
-# One result line: "WORK: X s vs REFERENCE Y s = R x".
-#   print_ratio WORK SECONDS REFERENCE SECONDS
-print_ratio() {
-    awk -v w="$1" -v x="$2" -v r="$3" -v y="$4" \
-        'BEGIN { printf "%s: %.3f s vs %s %.3f s = %.2fx\n", w, x, r, y, (y > 0 ? x / y : 0) }'
+# One result line from rounds (lines of seconds, one column per side, as interleaved and the
+# benchmark programs print them): the median seconds of the work (column WORK, default 1) and
+# of the reference (column REF, default 2), the median of the per-round ratios and their range:
+#   WORK: X s vs REFERENCE Y s = R x (median of N rounds, LOx-HIx)
+#   print_rounds WORK REFERENCE [WORK_COLUMN REF_COLUMN] <ROUNDS
+print_rounds() {
+    python3 -c '
+import statistics, sys
+work, reference, a, b = sys.argv[1], sys.argv[2], int(sys.argv[3]) - 1, int(sys.argv[4]) - 1
+rows = [line.split() for line in sys.stdin if line.strip()]
+if not rows:
+    sys.exit("no rounds measured")
+x = [float(r[a]) for r in rows]
+y = [float(r[b]) for r in rows]
+ratios = [p / q if q > 0 else float("inf") for p, q in zip(x, y)]
+seconds = lambda t: "%.3f" % t if t >= 0.1 else "%.3g" % t
+n = len(rows)
+print("%s: %s s vs %s %s s = %.2fx (median of %d round%s, %.2fx-%.2fx)" % (
+    work, seconds(statistics.median(x)), reference, seconds(statistics.median(y)),
+    statistics.median(ratios), n, "" if n == 1 else "s", min(ratios), max(ratios)))
+' "$1" "$2" "${3:-1}" "${4:-2}"
 }
 
 # A file count for a result line: "10k" for whole thousands, else the number.

@@ -7,7 +7,8 @@
 # time and compared byte for byte, and the released Installer.exe run under wine64 with its pipe
 # peer.
 # The formatting stage also checks that every folder includes only the layers below it.
-# Prints each stage's time; ends with one line "N passed, N failed" over all test runs.
+# Prints each stage's time; ends with one line "N passed, N skipped, N failed" over all test
+# runs (a preset that runs no test, or skips all, counts as failed).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -36,35 +37,54 @@ step "packages"
 bash scripts/install-deps.sh || exit 1
 
 passed=0
+skipped=0
 failed=0
 failures=()
 
-# Runs one CTest preset and adds its counts to the totals.
+# Runs one CTest preset and adds its counts to the totals. A preset that runs no test fails:
+# its tests vanished (a configuration that dropped them, a filter that selects nothing).
+# Skipped tests count apart and are named.
 run_ctest() {
     local preset=$1
     local log
     log=$(mktemp)
     ctest --preset "$preset" 2>&1 | tee "$log"
-    local rc=${PIPESTATUS[0]}
     local line
     line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
     if [ -z "$line" ]; then
-        # A preset that selects no test (for example before any fuzz target exists).
-        if [ "$rc" -eq 0 ] || grep -q 'No tests were found' "$log"; then
-            rm -f "$log"
-            return 0
-        fi
         failed=$((failed + 1))
-        failures+=("$preset: ctest did not finish")
+        if grep -q 'No tests were found' "$log"; then
+            failures+=("$preset: no test ran")
+        else
+            failures+=("$preset: ctest did not finish")
+        fi
     else
-        local nfail total
+        local nfail total nskip
         nfail=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
         total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
-        passed=$((passed + total - nfail))
+        # CTest counts a skipped test among the passed ones and names it after the summary.
+        nskip=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$log")
+        passed=$((passed + total - nfail - nskip))
+        skipped=$((skipped + nskip))
         failed=$((failed + nfail))
         [ "$nfail" -eq 0 ] || failures+=("$preset: $nfail failed")
+        if [ "$total" -eq "$nskip" ]; then
+            failed=$((failed + 1))
+            failures+=("$preset: no test ran (all $total skipped)")
+        fi
     fi
     rm -f "$log"
+}
+
+# The Wine runner's lines (its summary, each skipped, failed or unmatched test) of every test of
+# the last run of a preset, passing ones included: CTest shows only the failures' output, but
+# keeps all of it in its log.
+wine_summaries() {
+    local log=build/$1/Testing/Temporary/LastTest.log
+    [ -f "$log" ] || return 0
+    echo "Wine runs of $1:"
+    awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
+         /^wine-gtest: / { print "  " name ": " substr($0, 13) }' "$log"
 }
 
 # Configures and builds one preset; a failure counts as one failed check.
@@ -196,6 +216,7 @@ stage_windows_x64() {
     windows_x64_built=build/windows-x64
     start_wine || return 0
     run_ctest windows-x64
+    wine_summaries windows-x64
 }
 
 # The driver installer ships as x86_64: its tests under wine64 (no toolkit needed).
@@ -205,6 +226,7 @@ stage_windows_x64_installer() {
     windows_x64_built=build/windows-x64-installer
     start_wine || return 0
     run_ctest windows-x64-installer
+    wine_summaries windows-x64-installer
 }
 
 # The uninstaller as it ships, 32-bit: every uninstaller test under Wine's WoW64.
@@ -215,6 +237,7 @@ stage_windows_x86() {
     build windows-x86 || return 0
     start_wine || return 0
     run_ctest windows-x86
+    wine_summaries windows-x86
 }
 
 # Builds the release a second time in another folder, without the compiler cache, and compares
@@ -329,5 +352,5 @@ for f in "${failures[@]}"; do
     echo "FAILED: $f"
 done
 echo "total time: $(($(date +%s) - start)) s"
-echo "$passed passed, $failed failed"
+echo "$passed passed, $skipped skipped, $failed failed"
 [ "$failed" -eq 0 ]

@@ -4,6 +4,7 @@
 // of this library. Not for use outside system/.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,19 +20,33 @@ struct RemovalResult {
     int code = 0;
 };
 
+/// Where a removal leaves the entries another program holds open (Directory::
+/// RemoveTreeLeavingHeld): registered for the restart inside folder, each passed to noted at
+/// once and counted.
+struct HeldEntries {
+    std::wstring folder;                            ///< the folder being emptied
+    std::function<void(const std::wstring&)> noted; ///< told each registered path
+    std::size_t count = 0;                          ///< paths registered so far
+};
+
 /// Removes path with everything below it without following links or crossing mount points.
 /// A missing path removes nothing. Stops at the first failure when stopAtFailure is set. With
-/// held, an entry another program holds open is registered for the next restart and appended
-/// there instead of failing (Directory::RemoveTreeLeavingHeld).
-RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure,
-                         std::vector<std::wstring>* held = nullptr);
+/// held, an entry another program holds open is registered for the next restart and noted
+/// there instead of failing.
+RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure, HeldEntries* held = nullptr);
 
 /// Whether errorCode is a sharing or lock violation: another program holds the file.
 bool IsLockViolation(int errorCode);
 /// Whether errorCode denies access (which a running program's image gives on Windows).
 bool IsAccessDenied(int errorCode);
-/// Registers path for removal at the next restart; false when refused.
-bool RegisterRemovalAtRestart(const std::wstring& path);
+/// path in the form a registration for the restart names it: long names, without the length
+/// limit. "" when it cannot be resolved; error then holds the system's error code.
+std::wstring RestartForm(const std::wstring& path, int& error);
+/// Registers a path in RestartForm for removal at the next restart; 0 or the system's error
+/// code.
+int RegisterRemovalAtRestart(const std::wstring& path);
+/// The error code of a registration refused because the path lies outside its folder.
+int OutsideFolderCode();
 
 /// Whether a registry key path names a key below its root: not empty and without an empty
 /// part (a leading, trailing or doubled backslash). Tree deletions refuse anything else.

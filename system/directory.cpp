@@ -79,10 +79,12 @@ std::uintmax_t Directory::RemoveTreeStrictly() const {
     return result.removed;
 }
 
-std::uintmax_t Directory::RemoveTreeLeavingHeld(std::vector<std::wstring>& held) const {
+std::uintmax_t Directory::RemoveTreeLeavingHeld(const Directory& folder,
+                                                const RestartNote& registered) const {
     if (path.empty()) {
         return 0;
     }
+    backend::HeldEntries held{folder.Path(), registered};
     backend::RemovalResult result = backend::RemoveTree(path, true, &held);
     if (result.failed) {
         throw FileError(std::move(result.operation), std::move(result.path), result.code);
@@ -108,8 +110,25 @@ bool HeldByAnotherProgram(const std::wstring& path, int errorCode) {
     return false;
 }
 
-bool RemoveAtRestart(const std::wstring& path) {
-    return backend::RegisterRemovalAtRestart(path);
+int RemoveAtRestart(const std::wstring& path, const Directory& folder) {
+    int error = 0;
+    const std::wstring registered = backend::RestartForm(path, error);
+    if (registered.empty()) {
+        return error != 0 ? error : backend::OutsideFolderCode();
+    }
+    // Checked in the resolved form: that is what the restart will remove.
+    const std::wstring target = backend::ComparablePath(registered);
+    const std::wstring inside = backend::ComparablePath(folder.Path());
+    const bool within =
+        !inside.empty() &&
+        (target == inside ||
+         (target.size() > inside.size() && target.compare(0, inside.size(), inside) == 0 &&
+          (backend::IsComparableSeparator(target[inside.size()]) ||
+           backend::IsComparableSeparator(inside.back()))));
+    if (!within) {
+        return backend::OutsideFolderCode();
+    }
+    return backend::RegisterRemovalAtRestart(registered);
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,13 +63,17 @@ public:
     /// error; any other failure throws FileError.
     void RemoveFile() const;
 
+    /// Called with each path the moment it is registered for removal at the next restart.
+    using RestartNote = std::function<void(const std::wstring&)>;
     /// Like RemoveTreeStrictly, except for an entry another program holds open
     /// (HeldByAnotherProgram): that entry is registered for removal at the next restart
-    /// (RemoveAtRestart), appended to held, and the removal goes on. A folder that keeps such an
-    /// entry is registered and appended after it, so the restart removes it once it is empty.
-    /// When registering fails, the entry's own failure is thrown. A path naming a file removes
-    /// that file.
-    std::uintmax_t RemoveTreeLeavingHeld(std::vector<std::wstring>& held) const;
+    /// (RemoveAtRestart, inside folder), passed to registered at once, and the removal goes on.
+    /// A folder that keeps such an entry is registered and passed after it, so the restart
+    /// removes it once it is empty. When registering fails, the entry's own failure is thrown;
+    /// what was registered before stays registered (and was passed). A path naming a file
+    /// removes that file.
+    std::uintmax_t RemoveTreeLeavingHeld(const Directory& folder,
+                                         const RestartNote& registered) const;
 
     /// The entry's type, following links. A missing entry is EntryType::Missing; any other
     /// failure throws FileError.
@@ -91,14 +96,19 @@ private:
 };
 
 /// Whether a removal of path that failed with errorCode failed only because another program
-/// holds the file open: a sharing or lock violation, or, on Windows, access denied while a
-/// running process's image is that very file.
+/// holds the file open: a sharing or lock violation, or access denied while a running
+/// process's image is that very file (Windows refuses to delete it; the native stand-in does
+/// the same). A module another process has loaded also gives access denied but is not held
+/// here: a 32-bit program cannot list a 64-bit process's modules.
 bool HeldByAnotherProgram(const std::wstring& path, int errorCode);
 
 /// Registers path (a file, or a folder that will be empty by then) for removal at the next
-/// restart of the machine, after everything registered before it. False when the system
-/// refuses, for example without administrator rights.
-bool RemoveAtRestart(const std::wstring& path);
+/// restart of the machine, after everything registered before it. The path is registered in
+/// its long form (no 8.3 names, which may name another entry by then) without the length
+/// limit, and only when that form lies inside folder or is folder itself. Returns 0, or the
+/// system's error code when the system refuses (for example without administrator rights),
+/// when the path cannot be resolved, or when it lies outside folder.
+int RemoveAtRestart(const std::wstring& path, const Directory& folder);
 
 /// Whether two paths name the same location when compared component by component: runs of
 /// "\\" and "/" count as one separator, letters compare case-sensitively.

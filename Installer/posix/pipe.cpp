@@ -14,11 +14,11 @@
 namespace {
 
 /// A connected Unix-domain stream socket, closed with the object.
-class SocketPipe final : public IPipe {
+class SocketPipe final : public SystemPipe {
 public:
     explicit SocketPipe(UniqueFd socket) : fd(std::move(socket)) {}
 
-    bool Read(void* buffer, std::size_t size, std::size_t& done) override {
+    PieceEnd ReadPiece(void* buffer, std::size_t size, std::size_t& done) override {
         done = 0;
         for (;;) {
             const ssize_t got = recv(fd.Get(), buffer, size, 0);
@@ -26,10 +26,10 @@ public:
                 continue;
             }
             if (got <= 0) {
-                return false;
+                return PieceEnd::Failed;
             }
             done = static_cast<std::size_t>(got);
-            return true;
+            return PieceEnd::Whole;
         }
     }
 

@@ -14,18 +14,19 @@ namespace {
 constexpr std::size_t kMaxPiece = 1 << 20;
 
 /// The client end of a named pipe.
-class NamedPipe final : public IPipe {
+class NamedPipe final : public SystemPipe {
 public:
     explicit NamedPipe(UniqueFile pipe) : handle(std::move(pipe)) {}
 
-    bool Read(void* buffer, std::size_t size, std::size_t& done) override {
+    PieceEnd ReadPiece(void* buffer, std::size_t size, std::size_t& done) override {
         DWORD got = 0;
         const BOOL ok = ReadFile(handle.Get(), buffer,
                                  static_cast<DWORD>(std::min(size, kMaxPiece)), &got, nullptr);
         done = got;
-        // In message mode a read shorter than the message fails with ERROR_MORE_DATA but
-        // delivers its bytes; the rest comes with the next read.
-        return ok || GetLastError() == ERROR_MORE_DATA;
+        if (ok) {
+            return PieceEnd::Whole;
+        }
+        return GetLastError() == ERROR_MORE_DATA ? PieceEnd::MoreData : PieceEnd::Failed;
     }
 
     bool Write(const void* buffer, std::size_t size, std::size_t& done) override {

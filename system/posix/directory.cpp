@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -24,25 +25,66 @@ bool IsGone(int error) {
 using posix::UniqueDir;
 using posix::UniqueFd;
 
-// The stand-in for Windows' sharing modes: another program holds a file when it keeps a lock
-// on it (flock), which a strict removal asks before unlinking (the quiet one skips the cost).
-// Only regular files are opened: opening a device may act on it.
-bool LockedByAnother(int parent, const char* name) {
+// Whether status is that of a running program's image (any process's /proc/<id>/exe).
+bool IsRunningImage(const struct stat& status) {
+    const UniqueDir proc(opendir("/proc"));
+    if (!proc) {
+        return false;
+    }
+    while (dirent* entry = readdir(proc.Get())) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') {
+            continue;
+        }
+        struct stat image {};
+        const std::string link = std::string("/proc/") + entry->d_name + "/exe";
+        if (stat(link.c_str(), &image) == 0 && image.st_dev == status.st_dev &&
+            image.st_ino == status.st_ino) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The stand-in for what Windows refuses to delete while another program uses it, which a
+// strict removal asks before unlinking (the quiet one skips the cost): a file under another
+// open file's lock (flock) stands for one held without delete sharing (EWOULDBLOCK), and an
+// executable file that a process runs stands for a running program's image (EACCES, as
+// access denied). 0 otherwise. Only regular files are opened: opening a device may act on it.
+int HeldError(int parent, const char* name) {
     const UniqueFd fd(
         openat(parent, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    return fd && flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!fd) {
+        return 0;
+    }
+    if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return EWOULDBLOCK;
+    }
+    struct stat status {};
+    if (fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0111) &&
+        IsRunningImage(status)) {
+        return EACCES;
+    }
+    return 0;
 }
 
 // Registers path, which failed with error, for the restart and notes it in held when it is
-// held by another program (or is a folder that keeps a held entry); false otherwise.
-bool LeaveToRestart(std::vector<std::wstring>* held, const std::string& path, int error,
+// held by another program (or is a folder that keeps a held entry); false otherwise. A name
+// that is not UTF-8 is refused: its wide form would register another name.
+bool LeaveToRestart(backend::HeldEntries* held, const std::string& path, int error,
                     bool keepsHeld) {
     if (held == nullptr) {
         return false;
     }
     const std::wstring wide = FromUtf8(path);
-    if ((keepsHeld || HeldByAnotherProgram(wide, error)) && RemoveAtRestart(wide)) {
-        held->push_back(wide);
+    if (ToUtf8(wide) != path) {
+        return false;
+    }
+    if ((keepsHeld || HeldByAnotherProgram(wide, error)) &&
+        RemoveAtRestart(wide, Directory(held->folder)) == 0) {
+        ++held->count;
+        if (held->noted) {
+            held->noted(wide);
+        }
         return true;
     }
     return false;
@@ -53,7 +95,7 @@ bool LeaveToRestart(std::vector<std::wstring>* held, const std::string& path, in
 class TreeRemover {
 public:
     TreeRemover(backend::RemovalResult& outcome, bool stopAtFirstFailure,
-                std::vector<std::wstring>* heldEntries)
+                backend::HeldEntries* heldEntries)
         : result(outcome), stopAtFailure(stopAtFirstFailure), held(heldEntries) {}
 
     // Empties the folder open as fd (path is for error reports); returns false to stop.
@@ -63,7 +105,7 @@ public:
             return Fail(L"list", path, errno);
         }
         bool keepGoing = true;
-        const std::size_t heldAtStart = held != nullptr ? held->size() : 0;
+        const std::size_t heldAtStart = held != nullptr ? held->count : 0;
         // Entries removed while reading are normally not missed; when the folder still holds
         // something afterwards, one more pass picks it up.
         for (int pass = 0; pass < 2 && keepGoing; ++pass) {
@@ -94,7 +136,7 @@ public:
                 keepGoing = Fail(L"list", path, errno);
             }
             // A held entry left to the restart stays, so one more pass would only meet it again.
-            if (failedAny || !removedAny || (held != nullptr && held->size() > heldAtStart)) {
+            if (failedAny || !removedAny || (held != nullptr && held->count > heldAtStart)) {
                 break;
             }
         }
@@ -126,11 +168,12 @@ private:
             type = S_ISDIR(status.st_mode) ? DT_DIR : DT_REG;
         }
         if (type != DT_DIR) {
-            if (stopAtFailure && type == DT_REG && LockedByAnother(parent, name)) {
-                if (LeaveToRestart(held, path, EWOULDBLOCK, false)) {
+            if (const int heldError = stopAtFailure && type == DT_REG ? HeldError(parent, name) : 0;
+                heldError != 0) {
+                if (LeaveToRestart(held, path, heldError, false)) {
                     return true;
                 }
-                Fail(L"remove", path, EWOULDBLOCK);
+                Fail(L"remove", path, heldError);
                 return false;
             }
             if (unlinkat(parent, name, 0) == 0) {
@@ -175,7 +218,7 @@ private:
             return false;
         }
         const bool failedBefore = result.failed;
-        const std::size_t heldBefore = held != nullptr ? held->size() : 0;
+        const std::size_t heldBefore = held != nullptr ? held->count : 0;
         if (!RemoveContents(std::move(fd), path, device) || (result.failed && !failedBefore)) {
             return false;
         }
@@ -185,7 +228,7 @@ private:
         }
         const int error = errno;
         if (IsGone(error) ||
-            LeaveToRestart(held, path, error, held != nullptr && held->size() > heldBefore)) {
+            LeaveToRestart(held, path, error, held != nullptr && held->count > heldBefore)) {
             return true;
         }
         Fail(L"remove", path, error);
@@ -194,7 +237,7 @@ private:
 
     backend::RemovalResult& result;
     bool stopAtFailure;
-    std::vector<std::wstring>* held;
+    backend::HeldEntries* held;
 };
 
 } // namespace
@@ -214,9 +257,10 @@ bool Directory::IsAbsolute(const std::wstring& path) {
 void Directory::RemoveFile() const {
     const std::string native = ToUtf8(path);
     struct stat status {};
-    if (lstat(native.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        LockedByAnother(AT_FDCWD, native.c_str())) {
-        throw FileError(L"remove", path, EWOULDBLOCK);
+    if (lstat(native.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        if (const int heldError = HeldError(AT_FDCWD, native.c_str()); heldError != 0) {
+            throw FileError(L"remove", path, heldError);
+        }
     }
     if (unlink(native.c_str()) == 0) {
         return;
@@ -268,8 +312,7 @@ std::vector<std::wstring> Directory::ListNames() const {
 
 namespace backend {
 
-RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure,
-                         std::vector<std::wstring>* held) {
+RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure, HeldEntries* held) {
     RemovalResult result;
     std::string native = ToUtf8(path);
     struct stat status {};
@@ -280,9 +323,11 @@ RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure,
         return result;
     }
     if (!S_ISDIR(status.st_mode)) {
-        if (stopAtFailure && S_ISREG(status.st_mode) && LockedByAnother(AT_FDCWD, native.c_str())) {
-            if (!LeaveToRestart(held, native, EWOULDBLOCK, false)) {
-                result = {0, true, L"remove", path, EWOULDBLOCK};
+        const int heldError =
+            stopAtFailure && S_ISREG(status.st_mode) ? HeldError(AT_FDCWD, native.c_str()) : 0;
+        if (heldError != 0) {
+            if (!LeaveToRestart(held, native, heldError, false)) {
+                result = {0, true, L"remove", path, heldError};
             }
         } else if (unlink(native.c_str()) == 0) {
             result.removed = 1;
@@ -298,7 +343,7 @@ RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure,
         }
         return result;
     }
-    const std::size_t heldBefore = held != nullptr ? held->size() : 0;
+    const std::size_t heldBefore = held != nullptr ? held->count : 0;
     TreeRemover remover(result, stopAtFailure, held);
     if (!remover.RemoveContents(std::move(fd), native, status.st_dev) || result.failed) {
         return result;
@@ -307,7 +352,7 @@ RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure,
     if (rmdir(native.c_str()) == 0) {
         ++result.removed;
     } else if (!IsGone(errno) &&
-               !LeaveToRestart(held, native, errno, held != nullptr && held->size() > heldBefore)) {
+               !LeaveToRestart(held, native, errno, held != nullptr && held->count > heldBefore)) {
         result = {result.removed, true, L"remove", path, errno};
     }
     return result;
@@ -317,18 +362,38 @@ bool IsLockViolation(int errorCode) {
     return errorCode == EWOULDBLOCK;
 }
 
-bool IsAccessDenied(int) {
-    // Linux removes a running program's file like any other.
-    return false;
+bool IsAccessDenied(int errorCode) {
+    // What the stand-in gives for a running program's image (HeldError).
+    return errorCode == EACCES;
 }
 
-bool RegisterRemovalAtRestart(const std::wstring& path) {
+std::wstring RestartForm(const std::wstring& path, int& error) {
+    // No short names here; a relative path is made absolute, as the restart has no current
+    // folder of this run.
+    if (path.empty()) {
+        error = ENOENT;
+        return {};
+    }
+    if (path[0] == L'/') {
+        return path;
+    }
+    char* current = getcwd(nullptr, 0);
+    if (current == nullptr) {
+        error = errno;
+        return {};
+    }
+    const std::wstring absolute = FromUtf8(current) + L"/" + path;
+    std::free(current);
+    return absolute;
+}
+
+int RegisterRemovalAtRestart(const std::wstring& path) {
     // The stand-in of the session manager's pending operations: one path a line, in order, in
     // a list under the machine root that the test support's "restart" carries out. A path with
     // a line break could not be read back as itself.
     for (const wchar_t c : path) {
         if (c < 0x20 || c == 0x7F) {
-            return false;
+            return EINVAL;
         }
     }
     const std::string root = posix::MachineRoot();
@@ -338,10 +403,18 @@ bool RegisterRemovalAtRestart(const std::wstring& path) {
     const UniqueFd list(open(posix::PendingRemovalList().c_str(),
                              O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!list) {
-        return false;
+        return errno;
     }
     const std::string line = ToUtf8(path) + "\n";
-    return write(list.Get(), line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    const ssize_t written = write(list.Get(), line.data(), line.size());
+    if (written == static_cast<ssize_t>(line.size())) {
+        return 0;
+    }
+    return written < 0 ? errno : EIO;
+}
+
+int OutsideFolderCode() {
+    return EPERM;
 }
 
 } // namespace backend

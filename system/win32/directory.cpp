@@ -44,6 +44,17 @@ std::wstring WithoutTrailingSeparators(std::wstring path) {
     return path;
 }
 
+// path without the "\\?\" prefix of the extended form ("\\?\UNC\" becomes "\\").
+std::wstring WithoutExtendedPrefix(const std::wstring& path) {
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        return L"\\\\" + path.substr(8);
+    }
+    if (path.rfind(L"\\\\?\\", 0) == 0) {
+        return path.substr(4);
+    }
+    return path;
+}
+
 // The search pattern that lists every entry of a folder.
 std::wstring SearchPattern(const std::wstring& folder) {
     return WithoutTrailingSeparators(folder) + L"\\*";
@@ -54,7 +65,7 @@ std::wstring SearchPattern(const std::wstring& folder) {
 class TreeRemover {
 public:
     TreeRemover(backend::RemovalResult& outcome, bool stopAtFirstFailure,
-                std::vector<std::wstring>* heldEntries)
+                backend::HeldEntries* heldEntries)
         : result(outcome), stopAtFailure(stopAtFirstFailure), held(heldEntries) {}
 
     // Removes the entry at path (extended form) with the given attributes; shown is the path
@@ -64,7 +75,7 @@ public:
             SetFileAttributesW(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
         }
         const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        const std::size_t heldBefore = held != nullptr ? held->size() : 0;
+        const std::size_t heldBefore = held != nullptr ? held->count : 0;
         if (folder && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             const bool failedBefore = result.failed;
             if (!RemoveContents(path, shown) || (result.failed && !failedBefore)) {
@@ -79,12 +90,16 @@ public:
         if (IsGone(error)) {
             return true;
         }
-        // A held entry, or a folder that keeps one, goes at the next restart.
+        // A held entry, or a folder that keeps one, goes at the next restart; it is noted at
+        // once, so that a later failure cannot hide what the restart will remove.
         if (held != nullptr &&
-            ((folder && held->size() > heldBefore) ||
+            ((folder && held->count > heldBefore) ||
              HeldByAnotherProgram(shown, static_cast<int>(error))) &&
-            RemoveAtRestart(path)) {
-            held->push_back(shown);
+            RemoveAtRestart(path, Directory(held->folder)) == 0) {
+            ++held->count;
+            if (held->noted) {
+                held->noted(shown);
+            }
             return true;
         }
         Fail(L"remove", shown, error);
@@ -131,7 +146,7 @@ private:
 
     backend::RemovalResult& result;
     bool stopAtFailure;
-    std::vector<std::wstring>* held;
+    backend::HeldEntries* held;
 };
 
 } // namespace
@@ -221,8 +236,7 @@ std::vector<std::wstring> Directory::ListNames() const {
 
 namespace backend {
 
-RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure,
-                         std::vector<std::wstring>* held) {
+RemovalResult RemoveTree(const std::wstring& path, bool stopAtFailure, HeldEntries* held) {
     RemovalResult result;
     const std::wstring target = Extended(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -245,9 +259,34 @@ bool IsAccessDenied(int errorCode) {
     return errorCode == ERROR_ACCESS_DENIED;
 }
 
-bool RegisterRemovalAtRestart(const std::wstring& path) {
-    // Writes the session manager's pending operations, which needs administrator rights.
-    return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+std::wstring RestartForm(const std::wstring& path, int& error) {
+    // The plain form first: GetLongPathNameW expands 8.3 names in it on every system (Wine
+    // leaves an extended path as it is), and only a path beyond MAX_PATH needs that form.
+    const std::wstring plain = WithoutExtendedPrefix(path);
+    const std::wstring asked = plain.size() < MAX_PATH ? plain : Extended(plain);
+    const DWORD needed = GetLongPathNameW(asked.c_str(), nullptr, 0);
+    std::wstring resolved(needed, L'\0');
+    const DWORD written =
+        needed == 0 ? 0 : GetLongPathNameW(asked.c_str(), resolved.data(), needed);
+    if (written == 0 || written >= needed) {
+        error = static_cast<int>(GetLastError());
+        return {};
+    }
+    resolved.resize(written);
+    return WithoutExtendedPrefix(resolved);
+}
+
+int RegisterRemovalAtRestart(const std::wstring& path) {
+    // Writes the session manager's pending operations, which needs administrator rights. The
+    // extended form: a path beyond MAX_PATH is refused otherwise.
+    if (MoveFileExW(Extended(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+        return 0;
+    }
+    return static_cast<int>(GetLastError());
+}
+
+int OutsideFolderCode() {
+    return ERROR_ACCESS_DENIED;
 }
 
 } // namespace backend

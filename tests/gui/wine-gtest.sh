@@ -1,26 +1,48 @@
 #!/usr/bin/env bash
-# Runs a GoogleTest executable of window tests under wine64 (through wine-gui.sh, inside the
-# X session of x-session.sh) and decides the result from the report the executable writes, not
-# from its exit code (Wine's explorer does not pass it on) or from lines of its output (they
-# read the same when nothing ran):
-#   wine-gtest.sh program.exe [gtest arguments...]
-# Passes only when the report exists (the program reached the end of its run), at least one
-# test ran, and none failed. Skipped tests are listed (GoogleTest prints their reasons). Prints a summary line
+# Runs a GoogleTest executable under wine64 and decides the result from the report the
+# executable writes, not from its exit code (Wine's explorer does not pass it on) or from lines
+# of its output (they read the same when nothing ran):
+#   wine-gtest.sh [--console] program.exe [gtest arguments...]
+# Window tests run through wine-gui.sh, inside the X session of x-session.sh; with --console the
+# program runs without a display through scripts/wine-run.sh (the tests without windows).
+# Fails when the report is missing (the program did not reach the end of its run), when a test
+# failed, when no test passed, or when a pattern of --gtest_filter matches no test (a renamed or
+# parameterised test would otherwise drop out of the run unnoticed; the patterns after "-"
+# exclude tests and are not checked). Skipped tests are named (GoogleTest prints their reasons),
+# and a run that skipped any and failed none exits with 77, which CTest shows as skipped
+# (SKIP_RETURN_CODE). Prints a summary line
 #   wine-gtest: N passed, N skipped, N failed (N clicks tried again)
 # where the clicks tried again are the presses that the click helper saw lost under Wine.
 set -uo pipefail
-[ $# -gt 0 ] || { echo "usage: $0 program.exe [gtest arguments...]" >&2; exit 2; }
+console=""
+if [ "${1:-}" = --console ]; then
+    console=1
+    shift
+fi
+[ $# -gt 0 ] || { echo "usage: $0 [--console] program.exe [gtest arguments...]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$here/wine-gui.sh" "$@" "--gtest_output=json:Z:$work/report.json" 2>&1 | tee "$work/output"
+if [ -n "$console" ]; then
+    run=("$here/../../scripts/wine-run.sh")
+else
+    run=("$here/wine-gui.sh")
+fi
+"${run[@]}" "$@" "--gtest_output=json:Z:$work/report.json" 2>&1 | tee "$work/output"
 retries=$(grep -c '^user::Click: ' "$work/output")
-python3 - "$work/report.json" "$retries" <<'EOF'
+filter=""
+for argument in "$@"; do
+    case $argument in
+    --gtest_filter=*) filter=${argument#--gtest_filter=} ;;
+    esac
+done
+python3 - "$work/report.json" "$retries" "$console" "$filter" <<'EOF'
+import fnmatch
 import json
 import sys
 
-path, retries = sys.argv[1], sys.argv[2]
+path, retries, console, gtest_filter = sys.argv[1:]
 try:
     with open(path, encoding="utf-8") as f:
         report = json.load(f)
@@ -28,9 +50,11 @@ except (OSError, ValueError) as e:
     print(f"wine-gtest: no report from the program ({e}): it did not finish its run")
     sys.exit(1)
 passed = skipped = failed = 0
+names = []
 for suite in report.get("testsuites", []):
     for case in suite.get("testsuite", []):
         name = f"{suite['name']}.{case['name']}"
+        names.append(name)
         if case.get("failures"):
             failed += 1
             print(f"wine-gtest: FAILED {name}")
@@ -45,9 +69,17 @@ for suite in report.get("testsuites", []):
         else:
             failed += 1
             print(f"wine-gtest: did not run {name}")
-print(f"wine-gtest: {passed} passed, {skipped} skipped, {failed} failed "
-      f"({retries} clicks tried again)")
+# The report holds exactly the tests the filter selected: each pattern that selects tests must
+# find one of them (GoogleTest's "*" and "?" are fnmatch's).
+unmatched = [p for p in gtest_filter.split("-", 1)[0].split(":")
+             if p and not any(fnmatch.fnmatchcase(n, p) for n in names)]
+for pattern in unmatched:
+    print(f"wine-gtest: the pattern {pattern} matches no test")
+clicks = "" if console else f" ({retries} clicks tried again)"
+print(f"wine-gtest: {passed} passed, {skipped} skipped, {failed} failed{clicks}")
 if passed == 0:
     print("wine-gtest: no test ran")
-sys.exit(0 if passed > 0 and failed == 0 else 1)
+if failed or unmatched or passed == 0:
+    sys.exit(1)
+sys.exit(77 if skipped else 0)
 EOF

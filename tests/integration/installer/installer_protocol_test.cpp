@@ -56,6 +56,10 @@ TEST(InstallerProgramTest, ExitCodesAndReport) {
     const Package package;
     const auto unknownDevice = RequestFrame(package.Request(L"PCI\\VEN_FFFF&DEV_FFFF"));
     const auto noDigest = RequestFrame(u"tempDir=C:\\d\nhardwareId=h\ninfPath=p\n");
+    // Longer than the installer's first read (the count) and than one read of the text (64 KiB),
+    // sent as one message of a message-mode pipe: the installer takes it in pieces.
+    const auto longRequest = RequestFrame(package.Request(L"PCI\\VEN_FFFF&DEV_FFFF") + u"padding=" +
+                                          std::u16string(40000, u'x') + u"\n");
     // No device carries the ID: the search ends at the end of the device list.
     const auto report = RequestFrame(u"systemErrorCode=259\nerrorCode=103\n"
                                      u"needRebootAfterDriversInstall=0");
@@ -66,13 +70,14 @@ TEST(InstallerProgramTest, ExitCodesAndReport) {
         std::vector<std::uint8_t> received;
     };
     const Case cases[] = {
-        {"handled, report written", {true, unknownDevice, false}, 0, report},
-        {"no pipe server", {false, {}, false}, 1, {}},
-        {"count 0", {true, {0, 0, 0, 0}, true}, 2, {}},
-        {"short count", {true, {8, 0}, true}, 2, {}},
-        {"short text", {true, Prefix(unknownDevice, 40), true}, 3, {}},
-        {"request without infSha1", {true, noDigest, false}, 4, {}},
-        {"pipe closed before the report", {true, unknownDevice, true}, 5, {}},
+        {"handled, report written", {true, unknownDevice, false, false}, 0, report},
+        {"request as one long message", {true, longRequest, false, true}, 0, report},
+        {"no pipe server", {false, {}, false, false}, 1, {}},
+        {"count 0", {true, {0, 0, 0, 0}, true, false}, 2, {}},
+        {"short count", {true, {8, 0}, true, false}, 2, {}},
+        {"short text", {true, Prefix(unknownDevice, 40), true, false}, 3, {}},
+        {"request without infSha1", {true, noDigest, false, false}, 4, {}},
+        {"pipe closed before the report", {true, unknownDevice, true, false}, 5, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # A file of the installation that another program holds open, with the Windows build under
 # wine64, in a prefix of this test's own with its own wineserver (a restart acts on the whole
-# prefix). The silent run finishes: everything else is gone, the held file, its folder and the
-# installation folder are in the session manager's pending operations, and each is named on
-# standard error. After the holder ends and Wine restarts (wineboot -r), they are gone too. A
-# held file of another product is never touched.
+# prefix). Another program of the installation folder runs (not the product: its image cannot
+# be deleted, access denied), and the uninstaller is started through the folder's short (8.3)
+# name. The silent run finishes: everything else is gone; the held file, the running program,
+# their folders and the installation folder are in the session manager's pending operations in
+# their long form, and each is named on standard error. After the holder and the program end and
+# Wine restarts (wineboot -r), they are gone too. A held file of another product is never
+# touched.
 #   held_file_wine_test.sh UNINSTALLER.exe FILE_HOLDER.exe TIMEOUT.exe
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
@@ -43,7 +46,8 @@ install=$drive/Program\ Files/Pellamor
 other=$drive/Program\ Files/Other
 user_dir=$(find "$drive/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
 data=$user_dir/AppData/Local/Olvaren/Pellamor
-mkdir -p "$install/sub" "$other" "$data"
+mkdir -p "$install/sub" "$install/tools" "$other" "$data"
+cp "$holder" "$install/tools/helper.exe"
 cp "$program" "$install/PellamorUninstaller.exe"
 printf 'MZ product\n' >"$install/pellamor.exe"
 printf 'held\n' >"$install/sub/locked.dll"
@@ -68,19 +72,48 @@ for _ in $(seq 300); do
 done
 check "the holder holds both files" exists "$drive/held-release.ready"
 
+# Another program of the installation folder runs: a second holder, which holds a file outside
+# the folder and says when it runs.
+printf 'data\n' >"$drive/helper-data.txt"
+timeout 600 "$WINE64" 'C:\Program Files\Pellamor\tools\helper.exe' 'C:\helper-release' \
+    'C:\helper-data.txt' </dev/null >/dev/null 2>&1 &
+helper_pid=$!
+for _ in $(seq 300); do
+    [ -e "$drive/helper-release.ready" ] && break
+    sleep 0.1
+done
+check "the folder's other program runs" exists "$drive/helper-release.ready"
+
+# The program starts through the short name of "Program Files", which GetModuleFileNameW keeps.
+short=$(wine_call "$work/holder.exe" /short 'C:\Program Files' | tail -n 1)
+echo "== the short form of C:\Program Files: $short"
+check "Program Files has a short name" test -n "$short" -a "$short" != 'C:\Program Files'
+
 set +e
-(cd "$install" && timeout 120 "$WINE64" 'C:\Program Files\Pellamor\PellamorUninstaller.exe' \
+(cd "$install" && timeout 120 "$WINE64" "$short\\Pellamor\\PellamorUninstaller.exe" \
     /silent </dev/null >"$work/out.txt" 2>"$work/err.txt")
 rc=$?
 set -e
 tr -d '\r' <"$work/err.txt" | grep -v '^wine: ' >"$work/told.txt" || true
 echo "== the silent run: exit code $rc, standard error:"
 cat "$work/told.txt"
+# Named as the run met them (through the short name); the subfolders in the listing's order,
+# the installation folder last.
 expected=$(printf '"%s" will be removed at the next restart\n' \
-    'C:\Program Files\Pellamor\sub\locked.dll' 'C:\Program Files\Pellamor\sub' \
-    'C:\Program Files\Pellamor')
+    "$short\\Pellamor\\sub\\locked.dll" "$short\\Pellamor\\sub" \
+    "$short\\Pellamor\\tools\\helper.exe" "$short\\Pellamor\\tools" | sort)
 check "the run counts as an uninstall (exit code of a finished silent run)" test "$rc" = 255
-check "one line per path left to the restart" test "$(cat "$work/told.txt")" = "$expected"
+check "one line per path left to the restart" \
+    test "$(head -n -1 "$work/told.txt" | sort)" = "$expected"
+check "the installation folder is left to the restart last" test "$(tail -n 1 "$work/told.txt")" \
+    = "\"$short\\Pellamor\" will be removed at the next restart"
+before() { # before FILE_LINE FOLDER_LINE: the first comes first in the told lines
+    [ "$(grep -nF "$1" "$work/told.txt" | cut -d: -f1)" -lt \
+        "$(grep -nF "$2" "$work/told.txt" | cut -d: -f1)" ]
+}
+check "the held file is named before its folder" before 'sub\locked.dll"' 'sub"'
+check "the running program is named before its folder" before 'tools\helper.exe"' 'tools"'
+check "the running program waits" exists "$install/tools/helper.exe"
 check "the held file waits" exists "$install/sub/locked.dll"
 check "the rest of the folder is gone" missing "$install/sub/free.dll"
 check "the product's program is gone" missing "$install/pellamor.exe"
@@ -94,8 +127,12 @@ pending=$(wine_call reg query 'HKLM\System\CurrentControlSet\Control\Session Man
     /v PendingFileRenameOperations)
 echo "== pending operations: $pending"
 has_pending() { grep -qiF "$1" <<<"$pending"; }
-check "the held file is pending" has_pending 'Program Files\Pellamor\sub\locked.dll'
-check "the installation folder is pending" has_pending 'Program Files\Pellamor\0'
+check "the held file is pending in its long form" \
+    has_pending 'Program Files\Pellamor\sub\locked.dll'
+check "the running program is pending in its long form" \
+    has_pending 'Program Files\Pellamor\tools\helper.exe'
+check "the installation folder is pending in its long form" has_pending 'Program Files\Pellamor\0'
+check "no short name is pending" bash -c "! grep -qiF '~' <<<\"\$1\"" _ "$pending"
 check "another product's file is not" bash -c "! grep -qiF 'Other' <<<\"\$1\"" _ "$pending"
 
 # The delayed removal of the uninstaller's folder runs 10 s after its end; it cannot take the
@@ -109,10 +146,13 @@ check "the held file outlived it" exists "$install/sub/locked.dll"
 
 touch "$drive/held-release"
 wait "$holder_pid" || true
+touch "$drive/helper-release"
+wait "$helper_pid" || true
 echo "== restarting Wine"
 timeout 300 "$WINE64" wineboot -r </dev/null >/dev/null 2>&1 || true
 echo "== after the restart: $(cd "$drive/Program Files" && ls -d Pellamor Other 2>&1 | tr '\n' ' ')"
 check "the restart removed the held file" missing "$install/sub/locked.dll"
+check "the restart removed the running program" missing "$install/tools/helper.exe"
 check "the restart removed the installation folder" missing "$install"
 check "another product's held file is still there" exists "$other/shared.dll"
 

@@ -191,6 +191,44 @@ TEST(SilentUninstall, HeldFileGoesAtTheRestartAndTheRunCounts) {
                                          product.install.Path()}));
 }
 
+TEST(SilentUninstall, RestartLinesArePrintedAlsoWhenALaterStepFails) {
+    if (!IsolatedFromSystem()) {
+        GTEST_SKIP() << "a restart acts on the whole machine: Windows has a test in a Wine "
+                        "prefix of its own";
+    }
+    Installed product;
+    product.Seed(L"");
+    const Directory drivers = product.install.Join(L"drivers");
+    // The program's desktop shortcut (named after its built-in display name) cannot be
+    // removed: a folder with content. The sandbox's desktop is the test's own.
+    const Directory shortcut =
+        product.System(SystemDirectory::Desktop).Join(L"Olvaren Pellamor.lnk");
+    WriteTextFile(shortcut.Join(L"inside.txt").Path(), "x");
+    ProgramResult result;
+    {
+        const HeldOpen hold(drivers.Join(L"db.bin").Path());
+        ASSERT_TRUE(hold.Ready());
+        result = product.RunSilent();
+    }
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1);
+    const auto told = [&](const Directory& entry) {
+        return "\"" + ToUtf8(entry.Path()) + "\" will be removed at the next restart\n";
+    };
+    const std::string restartLines =
+        told(drivers.Join(L"db.bin")) + told(drivers) + told(product.install);
+    ASSERT_EQ(result.errorOutput.rfind(restartLines, 0), 0u) << result.errorOutput;
+    // Then the one line of the failure.
+    const std::string failure = result.errorOutput.substr(restartLines.size());
+    EXPECT_EQ(std::count(failure.begin(), failure.end(), '\n'), 1) << failure;
+    EXPECT_NE(failure.find(ToUtf8(shortcut.Path())), std::string::npos) << failure;
+    EXPECT_TRUE(product.AllKeysLeft());
+    EXPECT_EQ(product.ScheduledRemovals(), std::vector<std::string>{}) << "nothing scheduled";
+    EXPECT_EQ(RestartMachine(),
+              (std::vector<std::wstring>{drivers.Join(L"db.bin").Path(), drivers.Path(),
+                                         product.install.Path()}));
+}
+
 TEST(SilentUninstall, SecondInstanceWhileOneRunsDoesNothing) {
     Installed first;
     Installed second;

@@ -1,12 +1,13 @@
 // A language switch with 200 registered labels (plain, wrapped, formatted) against setting the
 // same labels' translated texts directly (each label given its text and wrapped to the same
-// width, as code without the registry would do): median of N rounds of each, alternating
-// French and German, in one run. Prints one line: "<work> s vs <reference> s = <ratio>x".
+// width, as code without the registry would do), alternating French and German. The two sides
+// take turns round by round (the reference first every other round); prints one line per round,
+// "<work seconds> <reference seconds>", for scripts/bench-language-switch.sh to sum up.
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,11 +59,6 @@ struct Label {
     int width;
 };
 
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 template <typename Work>
 double Seconds(Work work) {
     const auto start = std::chrono::steady_clock::now();
@@ -103,25 +99,36 @@ int Run(int rounds) {
         }
     }
 
-    std::vector<double> work;
-    std::vector<double> reference;
-    for (int round = 0; round < rounds; ++round) {
-        const int language = round % 2;
-        work.push_back(Seconds([&] { manager.SelectLanguage(languages[language]); }));
-        reference.push_back(Seconds([&] {
+    // Each side switches to the language the other side left: the labels change every time.
+    int shown = 1;
+    auto work = [&] {
+        shown = 1 - shown;
+        return Seconds([&] { manager.SelectLanguage(languages[shown]); });
+    };
+    auto reference = [&] {
+        shown = 1 - shown;
+        return Seconds([&] {
             for (std::size_t i = 0; i < labels.size(); ++i) {
-                labels[i].control->SetLabel(texts[language][i]);
+                labels[i].control->SetLabel(texts[shown][i]);
                 if (labels[i].kind != 0) {
                     labels[i].control->Wrap(labels[i].width);
                 }
             }
-        }));
+        });
+    };
+    for (int round = 0; round < rounds; ++round) {
+        double ours = 0;
+        double theirs = 0;
+        if (round % 2 == 0) {
+            ours = work();
+            theirs = reference();
+        } else {
+            theirs = reference();
+            ours = work();
+        }
+        std::printf("%.9f %.9f\n", ours, theirs);
     }
     frame->Destroy();
-    const double ours = Median(work);
-    const double theirs = Median(reference);
-    std::printf("language switch, 200 labels: %.6f s vs direct relabelling %.6f s = %.2fx\n", ours,
-                theirs, ours / theirs);
     return 0;
 }
 

@@ -13,6 +13,11 @@ struct PeerScript {
     /// Close the serving end right after sending: what was sent stays readable for the
     /// installer, but it cannot answer.
     bool closeAfterSend = false;
+    /// Serve a message-mode pipe (Windows): what is sent goes as one message, which the
+    /// installer reads in pieces when it is longer than a read (its end, opened by CreateFileW,
+    /// reads in byte mode, so the pieces come without ERROR_MORE_DATA). Natively the socket is
+    /// a byte stream either way.
+    bool messageMode = false;
 };
 
 /// What one run of the installer did.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "system/directory.h"
+#include "system/process.h"
 #include "system/text.h"
 
 namespace testing_support {
@@ -89,6 +90,27 @@ std::string ChecksumListing(const std::wstring& folder) {
         listing += line + "\n";
     }
     return listing;
+}
+
+RunningCopy::RunningCopy(const std::wstring& folder, const std::wstring& programName)
+    : name(programName), program(Directory(folder).Join(programName).Path()) {
+    std::filesystem::create_directories(ToFsPath(folder));
+    std::filesystem::copy_file(ToFsPath(SleeperProgram()), ToFsPath(program));
+    started = StartProcess(L"\"" + program + L"\" " + SleeperArguments(60), L"", false) &&
+              WaitFor([this] { return Running(); }, 20);
+}
+
+RunningCopy::~RunningCopy() {
+    ProcessTable table;
+    table.Refresh();
+    table.Terminate(name);
+    WaitFor([this] { return !Running(); }, 20);
+}
+
+bool RunningCopy::Running() const {
+    ProcessTable table;
+    table.Refresh();
+    return table.Find(name).has_value();
 }
 
 } // namespace testing_support

@@ -119,6 +119,28 @@ std::wstring ProgramExtension();
 /// A command line that writes a file named name (a bare name) into its current folder.
 std::wstring WriteFileCommand(const std::wstring& name);
 
+/// A copy of SleeperProgram named name in folder (created when missing), running for a minute
+/// at most; the object ends it and waits (bounded) until it is gone.
+class RunningCopy {
+public:
+    RunningCopy(const std::wstring& folder, const std::wstring& name);
+    ~RunningCopy();
+    RunningCopy(const RunningCopy&) = delete;
+    RunningCopy& operator=(const RunningCopy&) = delete;
+
+    /// Whether the copy started and shows in the process list.
+    bool Started() const { return started; }
+    /// The copy's path.
+    const std::wstring& Path() const { return program; }
+
+private:
+    bool Running() const;
+
+    std::wstring name;
+    std::wstring program;
+    bool started = false;
+};
+
 /// Sets an environment variable of this process, and so of the programs it starts.
 void SetEnvironment(const char* name, const std::wstring& value);
 

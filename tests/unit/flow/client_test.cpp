@@ -260,8 +260,10 @@ TEST_F(ClientTest, StopWorkWaitsForTheRunningListAtMostTheLimit) {
         client.endsOnStop = c.endsOnStop;
         ASSERT_TRUE(client.Initialize({L"x", L"/noadmin=1"}, L"en", texts));
         std::thread run([&] { client.GetProcess()(ProgressCallback()); });
-        while (!client.holding) {
-            std::this_thread::sleep_for(1ms);
+        if (!WaitFor([&] { return client.holding.load(); }, 20)) {
+            client.released = true;
+            run.join();
+            FAIL() << "the step never started";
         }
         EXPECT_EQ(client.StopWork(300ms), c.stopped);
         client.released = true;

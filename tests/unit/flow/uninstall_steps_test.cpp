@@ -8,7 +8,6 @@
 #include "flow/context.h"
 #include "flow/uninstall_steps.h"
 #include "support/flow/installation.h"
-#include "system/process.h"
 #include "system/text.h"
 
 namespace {
@@ -290,30 +289,115 @@ TEST(RemovalStep, HeldFileStopsTheStepWhileTheProductRuns) {
     // The product's program runs from the installation folder: what is held is its own.
     const std::wstring name = UniqueName(L"product") + ProgramExtension();
     product.context->GetConfig()->Set(L"MainExe", name);
-    const std::wstring program = product.install.Join(name).Path();
-    std::filesystem::copy_file(ToFsPath(SleeperProgram()), ToFsPath(program));
-    ASSERT_TRUE(StartProcess(L"\"" + program + L"\" " + SleeperArguments(60), L"", false));
-    const auto running = [&] {
-        ProcessTable table;
-        table.Refresh();
-        return table.Find(name).has_value();
-    };
-    ASSERT_TRUE(WaitFor(running, 20));
-    // Taken now: natively the removal unlinks the running program's file, which renames it.
-    ProcessTable table;
-    table.Refresh();
     {
+        const RunningCopy running(product.install.Path(), name);
+        ASSERT_TRUE(running.Started());
         const HeldOpen hold(product.install.Join(L"drivers").Join(L"db.bin").Path());
         ASSERT_TRUE(hold.Ready());
         EXPECT_THROW(RemovalStep(product.context, {}), FileError);
     }
-    EXPECT_TRUE(table.Terminate(name));
-    EXPECT_TRUE(WaitFor([&] { return !running(); }, 20));
     EXPECT_EQ(product.context->GetRestartRemovals(), std::vector<std::wstring>{});
     EXPECT_EQ(RestartMachine(), std::vector<std::wstring>{}) << "nothing registered";
     EXPECT_TRUE(product.AllTargetsLeft());
     EXPECT_TRUE(product.AllKeysLeft());
     EXPECT_FALSE(product.context->IsUninstalled());
+}
+
+TEST(RemovalStep, RunningProgramOfTheFolderOtherThanTheProductGoesAtTheRestart) {
+    if (!IsolatedFromSystem()) {
+        GTEST_SKIP() << "a restart acts on the whole machine: Windows has a test in a Wine "
+                        "prefix of its own";
+    }
+    Installation product;
+    product.Seed();
+    const Directory tools = product.install.Join(L"tools");
+    std::vector<std::wstring> left;
+    {
+        // The system refuses to delete a running program's image (access denied).
+        const RunningCopy helper(tools.Path(), UniqueName(L"helper") + ProgramExtension());
+        ASSERT_TRUE(helper.Started());
+        RemovalStep(product.context, {});
+        left = product.context->GetRestartRemovals();
+        EXPECT_EQ(left,
+                  (std::vector<std::wstring>{helper.Path(), tools.Path(), product.install.Path()}));
+    }
+    EXPECT_TRUE(product.context->IsUninstalled());
+    EXPECT_FALSE(product.AnyTargetLeft());
+    EXPECT_FALSE(product.KeyExists(product.ProductSubkey()));
+    EXPECT_EQ(RestartMachine(), left);
+    EXPECT_FALSE(Exists(tools.Path()));
+}
+
+TEST(RemovalStep, HeldFileStopsTheStepWhileTheProductRunsFromItsInstallationFolder) {
+    Installation product;
+    product.Seed();
+    // The uninstaller runs from another folder than the one the product is installed in.
+    const Directory installed = product.context->GetFileSystem()->GetInstallDirectory();
+    if (installed.Empty()) {
+        GTEST_SKIP() << "the system gives no per-user program folder";
+    }
+    ASSERT_NE(installed, product.install);
+    const std::wstring name = UniqueName(L"product") + ProgramExtension();
+    product.context->GetConfig()->Set(L"MainExe", name);
+    const RunningCopy running(installed.Path(), name);
+    ASSERT_TRUE(running.Started());
+    {
+        const HeldOpen hold(product.install.Join(L"drivers").Join(L"db.bin").Path());
+        ASSERT_TRUE(hold.Ready());
+        EXPECT_THROW(RemovalStep(product.context, {}), FileError);
+    }
+    EXPECT_EQ(product.context->GetRestartRemovals(), std::vector<std::wstring>{});
+    EXPECT_FALSE(product.context->IsUninstalled());
+    Directory(installed).RemoveTreeQuietly();
+}
+
+TEST(RemovalStep, ChecksAtEveryCheckpointInOrder) {
+    Installation product;
+    product.Seed();
+    const Directory desktop = product.System(SystemDirectory::Desktop);
+    const Directory startup = product.System(SystemDirectory::Startup);
+    // At each checkpoint: what is still there, in the order the step removes it, and how many
+    // entries the installation folder has (its entries go in the listing's order).
+    const auto state = [&] {
+        std::string seen;
+        for (const Directory& target :
+             {product.context->GetLocalDataDirectory(), product.context->GetRoamingDataDirectory(),
+              product.System(SystemDirectory::Temp).Join(product.systemName),
+              product.Shortcut(desktop), product.Shortcut(startup),
+              product.Shortcut(product.StartMenu()),
+              product.StartMenu().Join(product.systemName)}) {
+            seen += Exists(target.Path()) ? "x " : "- ";
+        }
+        return seen + (product.KeyExists(product.ProductSubkey()) ? "key" : "-");
+    };
+    std::vector<std::string> seen;
+    std::vector<std::size_t> entries;
+    product.context->SetCheckpointHook([&] {
+        seen.push_back(state());
+        entries.push_back(product.install.ListNames().size());
+    });
+    RemovalStep(product.context, {});
+    const std::vector<std::string> expected = {
+        "x x x x x x x key", // the start, before the targets are checked
+        "x x x x x x x key", // each of the three entries of the installation folder
+        "x x x x x x x key", "x x x x x x x key",
+        "x x x x x x x key", // the local data folder
+        "- x x x x x x key", // the roaming data folder
+        "- - x x x x x key", // the temporary folder
+        "- - - x x x x key", // the desktop shortcut
+        "- - - - x x x key", // the start-up shortcut
+        "- - - - - x x key", // the start-menu shortcut
+        "- - - - - - x key", // the start-menu folder
+        "- - - - - - - key", // the report and the registry
+    };
+    EXPECT_EQ(seen, expected);
+    ASSERT_EQ(entries.size(), expected.size());
+    EXPECT_EQ(entries[0], 3u) << "nothing removed before the start";
+    EXPECT_EQ(entries[1], 3u) << "nothing removed before the first entry";
+    EXPECT_TRUE(std::is_sorted(entries.rbegin(), entries.rend()));
+    EXPECT_EQ(entries[4], 1u) << "the folder is emptied before the data folders";
+    EXPECT_EQ(state(), "- - - - - - - -");
+    EXPECT_TRUE(product.context->IsUninstalled());
 }
 
 TEST(RemovalStep, StopAtAnyCheckpointLeavesWhatTheNextRunNeeds) {
@@ -350,9 +434,9 @@ TEST(RemovalStep, StopAtAnyCheckpointLeavesWhatTheNextRunNeeds) {
         EXPECT_TRUE(context->IsUninstalled());
         break;
     }
-    // The start, each entry of the installation folder, the data and temporary folders, the
-    // shortcuts, the start-menu folder and the registry.
-    EXPECT_GE(stops, 10);
+    // The start, each of the three entries of the installation folder, the data and temporary
+    // folders, the shortcuts, the start-menu folder and the registry.
+    EXPECT_EQ(stops, 12);
 }
 
 } // namespace

@@ -45,3 +45,41 @@ public:
 private:
     std::size_t position = 0;
 };
+
+/// A message-mode pipe over memory, read through the system pipe's read calls: each message
+/// arrives over as many reads as its length needs, every read but a message's last ending with
+/// MoreData; reads fail once every message is read. ends records how each read ended.
+class FakeMessagePipe final : public SystemPipe {
+public:
+    std::vector<std::vector<std::uint8_t>> messages;
+    std::vector<PieceEnd> ends;
+
+    bool Write(const void*, std::size_t, std::size_t& done) override {
+        done = 0;
+        return false;
+    }
+
+private:
+    PieceEnd ReadPiece(void* buffer, std::size_t size, std::size_t& done) override {
+        if (message == messages.size()) {
+            ends.push_back(PieceEnd::Failed);
+            return PieceEnd::Failed;
+        }
+        const std::vector<std::uint8_t>& current = messages[message];
+        done = std::min(size, current.size() - position);
+        std::copy_n(current.begin() + static_cast<std::ptrdiff_t>(position), done,
+                    static_cast<std::uint8_t*>(buffer));
+        position += done;
+        if (position < current.size()) {
+            ends.push_back(PieceEnd::MoreData);
+        } else {
+            ++message;
+            position = 0;
+            ends.push_back(PieceEnd::Whole);
+        }
+        return ends.back();
+    }
+
+    std::size_t message = 0;
+    std::size_t position = 0;
+};

@@ -25,9 +25,24 @@ TEST(InfCandidateTest, NameRule) {
         bool candidate;
     };
     const Case cases[] = {
-        {L"a.inf", true},        {L"a.INF", true},  {L"a.b.inf", true}, {L"a.info", true},
-        {L"x.inf_backup", true}, {L".inf", true},   {L"a.Inf", false},  {L"inf", false},
-        {L"inf.txt", false},     {L"a.txt", false}, {L"a.iNF", false},  {L"a.i.n.f", false},
+        {L"a.inf", true},
+        {L"a.INF", true},
+        {L"a.b.inf", true},
+        {L"a.info", true},
+        {L"x.inf_backup", true},
+        {L".inf", true},
+        {L"a.Inf", false},
+        {L"inf", false},
+        {L"inf.txt", false},
+        {L"a.txt", false},
+        {L"a.iNF", false},
+        {L"a.i.n.f", false},
+        // The part after the first dot counts, not the last extension.
+        {L"a.inf.txt", true},
+        {L"a.INF.bak", true},
+        {L"a.Inf.inf", true},
+        {L"inf.b.txt", false},
+        {L"a.Inf.txt", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsInfCandidate(c.name), c.candidate)

@@ -152,6 +152,39 @@ TEST(RunRequestTest, ExitCodesAndFrames) {
     }
 }
 
+TEST(RunRequestTest, MessageLongerThanTheReadArrivesInPieces) {
+    // A request longer than one read of the text (64 KiB): in a message-mode pipe the reads
+    // that end inside a message fail with "more data" and still deliver their bytes.
+    const std::u16string request =
+        kCompleteRequest + u"padding=" + std::u16string(40000, u'x') + u"\n";
+    const auto frame = RequestFrame(request);
+    const std::vector<std::uint8_t> count(frame.begin(), frame.begin() + 4);
+    const std::vector<std::uint8_t> text(frame.begin() + 4, frame.end());
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::uint8_t>> messages;
+        std::vector<PieceEnd> ends;
+    };
+    const Case cases[] = {
+        {"count and text in one message",
+         {frame},
+         {PieceEnd::MoreData, PieceEnd::MoreData, PieceEnd::Whole}},
+        {"count and text apart",
+         {count, text},
+         {PieceEnd::Whole, PieceEnd::MoreData, PieceEnd::Whole}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeMessagePipe pipe;
+        pipe.messages = c.messages;
+        std::wstring read;
+        EXPECT_EQ(ReadRequestFrame(pipe, read), ExitCode::Done);
+        EXPECT_EQ(read.size(), request.size());
+        EXPECT_TRUE(read == std::wstring(request.begin(), request.end())) << "the text as sent";
+        EXPECT_EQ(pipe.ends, c.ends);
+    }
+}
+
 TEST(RunRequestTest, ReadThatSucceedsWithNothingCountsAsTheEnd) {
     const auto frame = RequestFrame(kCompleteRequest);
     struct Case {

@@ -144,6 +144,37 @@ TEST(Directory, RemovesAFolderGivenWithItsTrailingSeparator) {
     EXPECT_FALSE(Exists(sandbox.Path(L"strict")));
 }
 
+TEST(Directory, RestartRegistrationStaysInsideItsFolder) {
+    Sandbox sandbox;
+    const Directory folder(sandbox.Path(L"app"));
+    WriteTextFile(folder.Join(L"in.txt").Path(), "x");
+    WriteTextFile(sandbox.Path(L"other/file.txt"), "x");
+    WriteTextFile(sandbox.Path(L"apple/file.txt"), "x");
+    struct Case {
+        const char* name;
+        std::wstring path;
+    };
+    std::vector<Case> outside = {
+        {"another folder", sandbox.Path(L"other/file.txt")},
+        {"a folder whose name starts alike", sandbox.Path(L"apple/file.txt")},
+        {"up and out", folder.Join(Native(L"../other/file.txt")).Path()},
+        {"the folder above", sandbox.Root()},
+    };
+    if (CreateFolderLink(sandbox.Path(L"other"), folder.Join(L"link").Path())) {
+        outside.push_back({"through a link", folder.Join(Native(L"link/file.txt")).Path()});
+    }
+    for (const Case& c : outside) {
+        EXPECT_NE(RemoveAtRestart(c.path, folder), 0) << c.name;
+    }
+    if (IsolatedFromSystem()) { // a registration under Wine would stay in the shared prefix
+        EXPECT_EQ(RemoveAtRestart(folder.Join(L"in.txt").Path(), folder), 0);
+        EXPECT_EQ(RemoveAtRestart(folder.Path(), folder), 0);
+        EXPECT_EQ(RestartMachine(),
+                  (std::vector<std::wstring>{folder.Join(L"in.txt").Path(), folder.Path()}))
+            << "only what lies inside";
+    }
+}
+
 // A tree of ten folders of one file each; the file of the folder the removal meets first
 // (the listing order is the removal's order) cannot be removed. Strict removal stops there;
 // quiet removal goes on and takes everything else.

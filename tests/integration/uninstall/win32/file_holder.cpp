@@ -2,14 +2,25 @@
 // no delete sharing. Usage: file_holder <release file> <file>...
 // Writes "<release file>.ready" once every file is open, then waits until the release file
 // exists (at most five minutes) and ends, closing them. Exit code 1 when a file cannot be opened.
+// "file_holder /short <path>" prints the path's short (8.3) form instead (exit code 1 without).
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         return 2;
+    }
+    if (std::wstring(argv[1]) == L"/short") {
+        wchar_t shortForm[MAX_PATH];
+        const DWORD length = GetShortPathNameW(argv[2], shortForm, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) {
+            return 1;
+        }
+        std::wprintf(L"%ls\n", shortForm);
+        return 0;
     }
     const std::wstring release = argv[1];
     std::vector<HANDLE> held;

@@ -44,9 +44,10 @@ PeerRun RunInstallerWithPeer(const std::string& installerPath, const PeerScript&
     OVERLAPPED overlapped{};
     if (script.serve) {
         const std::wstring name(kPipeName);
+        const DWORD mode = script.messageMode ? PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE
+                                              : PIPE_TYPE_BYTE | PIPE_READMODE_BYTE;
         pipe.value = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
-                                      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 65536,
-                                      65536, 0, nullptr);
+                                      mode | PIPE_WAIT, 1, 65536, 65536, 0, nullptr);
         connected.value = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         if (pipe.value == INVALID_HANDLE_VALUE || connected.value == nullptr) {
             return run;
