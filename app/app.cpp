@@ -1,17 +1,20 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "app/program_arguments.h"
 #include "app/single_instance.h"
 #include "config/command_line.h"
 #include "config/config.h"
 #include "config/languages.h"
 #include "flow/client.h"
 #include "flow/process_exception.h"
+#include "flow/progress_worker.h"
 #include "i18n/system_language.h"
 #include "i18n/translate_manager.h"
 #include "system/text.h"
@@ -39,17 +42,12 @@ int FailureExitCode() {
     return failureExitCode;
 }
 
-std::vector<std::wstring> ArgumentsOf(const wxAppConsole& app) {
-    std::vector<std::wstring> arguments;
-    for (int i = 0; i < app.argc; ++i) {
-        arguments.push_back(app.argv[i].ToStdWstring());
-    }
-    return arguments;
-}
-
 namespace {
 
-bool RunStartUp(const std::vector<std::wstring>& arguments, ProductTexts& texts) {
+// The command line's options as RunProgram parsed them, for the application object it chose.
+ConfigDictionary programOptions;
+
+bool RunStartUp(const ConfigDictionary& options, ProductTexts& texts) {
     if (IsAnotherInstanceRunning()) {
         RaiseRunningInstance();
         return false;
@@ -59,7 +57,7 @@ bool RunStartUp(const std::vector<std::wstring>& arguments, ProductTexts& texts)
     texts = BuildProductTexts(BrandingDictionary, mode);
     const std::wstring code = SystemLanguageCode();
     try {
-        return client.Initialize(arguments, code, texts);
+        return client.Initialize(options, code, texts);
     } catch (const std::exception& failure) {
         // Only a silent run does work inside Initialize; nothing after the failure ran.
         std::fprintf(stderr, "%s\n", ToUtf8(DescribeFailure(failure)).c_str());
@@ -70,17 +68,17 @@ bool RunStartUp(const std::vector<std::wstring>& arguments, ProductTexts& texts)
 
 } // namespace
 
-bool StartUp(const std::vector<std::wstring>& arguments, ProductTexts& texts) {
-    if (RunStartUp(arguments, texts)) {
+bool StartUp(const ConfigDictionary& options, ProductTexts& texts) {
+    if (RunStartUp(options, texts)) {
         return true;
     }
     StopSingleInstance(); // while the toolkit is still up
     return false;
 }
 
-bool StartUp(const std::vector<std::wstring>& arguments) {
+bool StartUp(const ConfigDictionary& options) {
     ProductTexts texts;
-    return StartUp(arguments, texts);
+    return StartUp(options, texts);
 }
 
 MainWindow* OpenWindow(IClient& client, const ProductTexts& texts,
@@ -123,7 +121,7 @@ App::~App() {
 
 bool App::OnInit() {
     ProductTexts texts;
-    if (!StartUp(ArgumentsOf(*this), texts)) {
+    if (!StartUp(programOptions, texts)) {
         return false;
     }
     if (OpenWindow(GetClient(), texts, managers, translateManager, screenManager) == nullptr) {
@@ -137,24 +135,40 @@ bool App::OnInit() {
 }
 
 bool EndRun(IClient& client, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // The task list, then the worker thread around it: a worker still in its start delay has
+    // no task list yet, and one whose list has ended may still be posting its last delivery.
     // A run still going after the limit is left alone: it is neither finished nor scheduled.
-    if (!client.StopWork(limit)) {
+    if (!client.StopWork(limit) ||
+        !WaitForWorkers(std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now()))) {
         return false;
     }
     client.Finish();
     return true;
 }
 
+void EndUnfinishedRun() {
+    // The worker still uses the client, its task list and its context, and would post to the
+    // application object: the static destructors and the toolkit's clean-up must not run under
+    // it. What it has not done yet stays for the next start, as after any interrupted run.
+    std::fflush(nullptr);
+    std::_Exit(unfinishedRunExitCode);
+}
+
 // Also the end of a session: the toolkit destroys the windows, calls this and exits the process
 // (on Windows from its handler of WM_ENDSESSION), so the worker is stopped here.
 int App::OnExit() {
+    // Released first: an elevated restart started by Finish must not find this instance.
     StopSingleInstance();
-    EndRun(GetClient());
+    if (!EndRun(GetClient())) {
+        EndUnfinishedRun();
+    }
     return 0;
 }
 
 bool SilentApp::OnInit() {
-    StartUp(ArgumentsOf(*this));
+    StartUp(programOptions);
     return false;
 }
 
@@ -164,22 +178,23 @@ wxAppConsole* CreateSilentApp() {
     return new SilentApp;
 }
 
-bool IsSilentRun(int argc, char** argv) {
-    std::vector<std::wstring> arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.push_back(FromUtf8(argv[i]));
-    }
-    ConfigDictionary options;
-    ParseCommandLine(arguments, options);
-    return options.Has(L"silent");
-}
-
 } // namespace
 
 int RunProgram(int argc, char** argv, wxAppConsole* (*createWindowApp)()) {
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);
-    wxApp::SetInitializerFunction(IsSilentRun(argc, argv) ? CreateSilentApp : createWindowApp);
-    const int code = wxEntry(argc, argv);
+    // One conversion and one parse for everything: the choice of the application object, the
+    // client's options and the toolkit's own argument vector.
+    std::vector<std::wstring> arguments = ProgramArguments(argc, argv);
+    programOptions = ParseProgramArguments(arguments);
+    wxApp::SetInitializerFunction(programOptions.Has(L"silent") ? CreateSilentApp
+                                                                : createWindowApp);
+    std::vector<wchar_t*> toolkitArguments;
+    for (std::wstring& argument : arguments) {
+        toolkitArguments.push_back(argument.data());
+    }
+    toolkitArguments.push_back(nullptr);
+    int count = static_cast<int>(arguments.size());
+    const int code = wxEntry(count, toolkitArguments.data());
     return FailureExitCode() != 0 ? FailureExitCode() : code;
 }

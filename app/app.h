@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 
+#include "config/config.h"
 #include "flow/client.h"
 
 class MainWindow;
@@ -45,13 +46,13 @@ IClient& GetClient();
 void UseClient(IClient& programClient);
 
 /// Start-up steps shared by both application objects: the single-instance check, the product
-/// texts, the system language and the client's Initialize (which does all the work of a
-/// silent run). True when the window is to be shown. A failure of the silent work is written
-/// to standard error as one line and sets the exit code to 1. When it returns false it has
-/// released the single-instance guard.
-bool StartUp(const std::vector<std::wstring>& arguments);
+/// texts, the system language and the client's Initialize with the command line's options
+/// (which does all the work of a silent run). True when the window is to be shown. A failure
+/// of the silent work is written to standard error as one line and sets the exit code to 1.
+/// When it returns false it has released the single-instance guard.
+bool StartUp(const ConfigDictionary& options);
 /// The same, handing out the product texts it built for the window.
-bool StartUp(const std::vector<std::wstring>& arguments, ProductTexts& texts);
+bool StartUp(const ConfigDictionary& options, ProductTexts& texts);
 
 /// The start-up steps after Initialize for a run with a window: the translate manager and its
 /// language-code listener, the branding colours, the screen manager of client's kind (made by
@@ -65,11 +66,20 @@ MainWindow* OpenWindow(IClient& client, const ProductTexts& texts,
                        std::shared_ptr<ScreenManager>& screenManager);
 
 /// What the program does last, however it ends (the window closed, the session ending): asks a
-/// running task list to stop at its next point between two entries and waits for it at most
-/// limit, then lets client finish (the delayed removal of its folder after a complete run). An
-/// ending session gives the program a few seconds, and the process must not exit while the
-/// worker removes an entry. False, and client not finished, when a task list still runs.
+/// running task list to stop at its next point between two entries and waits at most limit for
+/// it and for every worker thread (StartWorker) to end, then lets client finish (the elevated
+/// restart, or the delayed removal of its folder after a complete run). An ending session gives
+/// the program a few seconds, and the process must not exit while the worker removes an entry.
+/// False, and client not finished, when a task list or a worker still runs.
 bool EndRun(IClient& client, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+/// The exit code of a program that ended while its task list still ran (EndUnfinishedRun).
+inline constexpr int unfinishedRunExitCode = 2;
+
+/// Ends the process at once with unfinishedRunExitCode, without static destructors or the
+/// toolkit's clean-up, which would free what the still running worker uses. Standard output and
+/// error are flushed first.
+[[noreturn]] void EndUnfinishedRun();
 
 /// The process exit code to use instead of the toolkit's when a run failed, or 0.
 int FailureExitCode();
@@ -82,7 +92,10 @@ public:
     /// Releases the screen manager, then the translate manager.
     ~App() override;
 
+    /// The start-up with the options RunProgram parsed, then the window.
     bool OnInit() override;
+    /// Releases the single-instance guard, then ends the run (EndRun); when the worker does not
+    /// stop within the limit, ends the process at once (EndUnfinishedRun).
     int OnExit() override;
 
     /// Current language and catalog; empty until the window is built.
@@ -101,10 +114,9 @@ public:
     bool OnInit() override;
 };
 
-/// The arguments of the application object as wide strings.
-std::vector<std::wstring> ArgumentsOf(const wxAppConsole& app);
-
-/// The program's entry behind main: a silent run (the option "silent", read with the same
-/// parser Initialize uses) gets a console application object, so that no graphical toolkit is
-/// initialised; any other run the one createWindowApp makes. Returns the process exit code.
+/// The program's entry behind main: converts and parses the command line once
+/// (ProgramArguments, ParseProgramArguments); a silent run (the option "silent") gets a console
+/// application object, so that no graphical toolkit is initialised, any other run the one
+/// createWindowApp makes; either starts up with those options, and the toolkit gets the same
+/// arguments. Returns the process exit code.
 int RunProgram(int argc, char** argv, wxAppConsole* (*createWindowApp)());

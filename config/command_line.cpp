@@ -54,18 +54,50 @@ void ParseCommandLine(const std::vector<std::wstring>& arguments, Config& dictio
     flush();
 }
 
+ConfigDictionary ParseProgramArguments(const std::vector<std::wstring>& arguments) {
+    // An empty stand-in for the path keeps the indexes of the positional arguments.
+    std::vector<std::wstring> parsed = arguments;
+    if (!parsed.empty()) {
+        parsed[0].clear();
+    }
+    ConfigDictionary options;
+    ParseCommandLine(parsed, options);
+    return options;
+}
+
+std::wstring QuoteArgument(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
+        return argument;
+    }
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count only before a quote: there each stands for half of a pair.
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    quoted += L'"';
+    return quoted;
+}
+
 std::wstring SerializeOptions(const Config& config, const std::vector<std::wstring>& excludedKeys) {
     std::wstring result;
     for (const auto& [key, value] : config.All()) {
         if (std::find(excludedKeys.begin(), excludedKeys.end(), key) != excludedKeys.end()) {
             continue;
         }
-        result += L'/';
-        result += key;
+        std::wstring option = L"/" + key;
         if (!value.empty()) {
-            result += L'=';
-            result += value;
+            option += L'=';
+            option += value;
         }
+        result += QuoteArgument(option);
         result += L' ';
     }
     if (!result.empty()) {

@@ -50,17 +50,14 @@ void Client::SetRestartStarter(RestartStarter starter) {
     restartStarter = std::move(starter);
 }
 
-bool Client::Initialize(const std::vector<std::wstring>& arguments,
-                        const std::wstring& languageCode, const ProductTexts& texts) {
-    options = std::make_shared<ConfigDictionary>();
-    // Element 0 is the program's path, never an option: natively it starts with "/" and would
-    // otherwise become an option that an elevated restart carries along. An empty stand-in
-    // keeps the indexes of the positional arguments.
-    std::vector<std::wstring> parsed = arguments;
-    if (!parsed.empty()) {
-        parsed[0].clear();
-    }
-    ParseCommandLine(parsed, *options);
+bool IClient::Initialize(const std::vector<std::wstring>& arguments,
+                         const std::wstring& languageCode, const ProductTexts& texts) {
+    return Initialize(ParseProgramArguments(arguments), languageCode, texts);
+}
+
+bool Client::Initialize(const ConfigDictionary& commandLine, const std::wstring& languageCode,
+                        const ProductTexts& texts) {
+    options = std::make_shared<ConfigDictionary>(commandLine);
     // The removal empties the folder of this path and schedules that folder's removal, so it
     // comes from the operating system: neither argv[0] nor a "/0=" option may choose it.
     options->Set(L"0", ownPathSource());

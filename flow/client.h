@@ -26,10 +26,15 @@ enum class ClientKind : int {
 class IClient {
 public:
     virtual ~IClient() = default;
-    /// Parses arguments, builds configuration, context and launch control and prepares the
-    /// task list; with "silent" also runs it. True when the window is to be shown.
-    virtual bool Initialize(const std::vector<std::wstring>& arguments,
-                            const std::wstring& languageCode, const ProductTexts& texts) = 0;
+    /// Builds configuration, context and launch control from the command line's options (as
+    /// ParseProgramArguments gives them) and prepares the task list; with "silent" also runs
+    /// it. True when the window is to be shown.
+    virtual bool Initialize(const ConfigDictionary& commandLine, const std::wstring& languageCode,
+                            const ProductTexts& texts) = 0;
+    /// The same for an argument vector (element 0 the program's path), parsed by
+    /// ParseProgramArguments.
+    bool Initialize(const std::vector<std::wstring>& arguments, const std::wstring& languageCode,
+                    const ProductTexts& texts);
     /// At exit: restarts elevated when a relaunch state was saved, else Complete.
     virtual void Finish() = 0;
     /// Install or uninstall.
@@ -65,7 +70,8 @@ class Client : public IClient {
 public:
     Client(ClientKind clientKind, std::wstring clientName);
 
-    bool Initialize(const std::vector<std::wstring>& arguments, const std::wstring& languageCode,
+    using IClient::Initialize;
+    bool Initialize(const ConfigDictionary& commandLine, const std::wstring& languageCode,
                     const ProductTexts& texts) override;
     void Finish() override;
     ClientKind GetKind() const override { return kind; }

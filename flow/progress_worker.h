@@ -39,5 +39,10 @@ struct ProgressJob {
 
 /// Starts a detached thread that waits job.delay, runs job.process and posts its progress,
 /// then done, failure or error, to job.dispatcher. A process that ends with RunStopped (the
-/// program is ending) posts nothing after its progress. Returns at once.
+/// program is ending) posts nothing after its progress. Returns at once; the worker counts as
+/// running (WaitForWorkers) from the call until its last delivery has been posted.
 void StartWorker(ProgressJob job);
+
+/// Waits until every worker started by StartWorker has ended, at most limit. True when none
+/// runs any more: nothing of theirs is posted after that.
+bool WaitForWorkers(std::chrono::milliseconds limit);

@@ -9,6 +9,7 @@
 #include "ui/focus_refresh.h"
 #include "ui/native_control.h"
 #include "ui/theme.h"
+#include "ui/wrapped_label.h"
 
 namespace {
 
@@ -23,19 +24,9 @@ wxBitmap& CheckMark() {
 Wrapper::Wrapper(wxWindow* checkBox) : window(checkBox) {}
 
 void Wrapper::WrapTo(const wxString& label, int wrapWidth) {
-    text.clear();
-    lineBreaks = 0;
     width = wrapWidth;
-    Wrap(window, label, wrapWidth);
-}
-
-void Wrapper::OnOutputLine(const wxString& line) {
-    text += line;
-}
-
-void Wrapper::OnNewLine() {
-    text += '\n';
-    ++lineBreaks;
+    text = WrapText(label, window->GetFont(), wrapWidth);
+    lineBreaks = static_cast<int>(text.Freq('\n'));
 }
 
 CheckBox::CheckBox(wxWindow* parent, const wxString& label)

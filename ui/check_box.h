@@ -3,18 +3,17 @@
 #include <memory>
 
 #include <wx/checkbox.h>
-#include <wx/textwrapper.h>
 
 class CheckBox;
 class wxGraphicsContext;
 
-/// Wraps a check box's label at spaces to a width, in the check box's font, and counts the
-/// lines.
-class Wrapper : public wxTextWrapper {
+/// Wraps a check box's label to a width in the check box's font, by WrapText's rules (blanks,
+/// and between the characters of Chinese and Japanese), and counts the lines.
+class Wrapper {
 public:
     explicit Wrapper(wxWindow* checkBox);
 
-    /// Empties the text and wraps label anew to wrapWidth.
+    /// Wraps label anew to wrapWidth.
     void WrapTo(const wxString& label, int wrapWidth);
 
     wxWindow* window;
@@ -24,10 +23,6 @@ public:
     int width = 0;
     /// The number of line feeds in text.
     int lineBreaks = 0;
-
-protected:
-    void OnOutputLine(const wxString& line) override;
-    void OnNewLine() override;
 };
 
 /// A check box drawn as a rounded square (the accent colour with a white check mark when

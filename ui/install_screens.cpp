@@ -110,9 +110,11 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
     if (auto* license =
             CreateTextLink(right, Link{settings->GetLicenseUrl(), L"License agreement"})) {
         links->Add(license, 0, wxRIGHT, 20);
+        licenseLink = license;
     }
     if (auto* privacy = CreateTextLink(right, Link{settings->GetPrivacyUrl(), L"Privacy policy"})) {
         links->Add(privacy);
+        privacyLink = privacy;
     }
     rightSizer->Add(links, 0, wxLEFT | wxRIGHT | wxEXPAND, 40);
 
@@ -203,7 +205,7 @@ std::vector<CheckBox*> AddOptionCheckBoxes(wxWindow* parent, wxSizer* sizer,
                               L"components. Click «Yes» to continue installation or «No» to cancel "
                               L"the software installation."),
                     Translate(L"Warning"));
-                if (answer == wxID_NO) {
+                if (answer != wxID_YES) {
                     box->SetValue(true);
                 }
             }

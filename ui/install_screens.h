@@ -40,10 +40,15 @@ public:
     CheckBox* GetFrontOption() const { return frontOption; }
     /// The free badge; null when the product is not free.
     wxWindow* GetBadge() const { return badge; }
+    /// The legal links; null when the settings have no such address.
+    wxWindow* GetLicenseLink() const { return licenseLink; }
+    wxWindow* GetPrivacyLink() const { return privacyLink; }
 
 private:
     StyledButton* installButton = nullptr;
     wxGenericHyperlinkCtrl* customLink = nullptr;
+    wxWindow* licenseLink = nullptr;
+    wxWindow* privacyLink = nullptr;
     CheckBox* frontOption = nullptr;
     wxWindow* badge = nullptr;
 };

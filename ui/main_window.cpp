@@ -57,7 +57,7 @@ void MainWindow::OnClose(wxCloseEvent& event) {
     switch (closeMode) {
     case CloseMode::AskFirst: {
         if (AskYesNo(this, Translate("Do you really want to quit the installer?"),
-                     Translate("Warning")) == wxID_NO) {
+                     Translate("Warning")) != wxID_YES) {
             event.Veto();
             return;
         }

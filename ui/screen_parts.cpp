@@ -78,5 +78,6 @@ void SetColumn(wxPanel* panel, wxSizer* column) {
 int AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption) {
     wxMessageDialog question(parent, message, caption, wxYES_NO);
     question.SetYesNoLabels(Translate("Yes"), Translate("No"));
-    return question.ShowModal();
+    // Escape and the box's close button answer Cancel on some platforms: neither is a yes.
+    return question.ShowModal() == wxID_YES ? wxID_YES : wxID_NO;
 }

@@ -32,9 +32,9 @@ wxStaticText* CreateTranslatedLabel(wxWindow* parent, const wxString& id, const 
 wxStaticText* CreateWrappedLabel(wxWindow* parent, const wxString& id, const wxFont& font,
                                  const wxColour& colour, int width, long style = 0);
 
-/// Asks message under caption with Yes and No buttons labelled in the window's language (a
-/// plain message box takes the system's, which may differ). wxID_YES, wxID_NO, or wxID_CANCEL
-/// when the box is closed otherwise.
+/// Asks message under caption with exactly two buttons, Yes and No, labelled in the window's
+/// language (a plain message box takes the system's, which may differ). wxID_YES only for Yes;
+/// every other answer (No, Escape, the box closed) is wxID_NO.
 int AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption);
 
 /// The product's logo.

@@ -6,7 +6,8 @@
 /// at blanks, and between any two characters where one is Chinese or Japanese (those texts
 /// have no blanks between words); a line neither starts with closing punctuation or a small
 /// kana nor ends with an opening bracket. Only a word wider than the line is broken between
-/// its letters. Existing line breaks stay.
+/// its letters, by the same rules for marks where it can. A line never breaks inside a
+/// surrogate pair or before a combining mark. Existing line breaks stay.
 wxString WrapText(const wxString& text, const wxFont& font, int width);
 
 /// A static text that keeps every label it is given wrapped to its width, also after a

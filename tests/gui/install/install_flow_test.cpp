@@ -197,6 +197,46 @@ TEST_F(InstallFlow, ATaskFailureIsShownAndClosesTheWindow) {
     EXPECT_FALSE(Exists(sandbox.Path(L"home/.local/opt/Pellamor/started")));
 }
 
+namespace {
+
+// A question offers exactly Yes and No, in the window's language: no Cancel, no OK.
+void ExpectYesAndNoOnly(const DialogAnswers::Shown& question) {
+    EXPECT_EQ(question.style & (wxYES_NO | wxCANCEL | wxOK), wxYES_NO);
+    EXPECT_EQ(question.yesLabel, Translate("Yes"));
+    EXPECT_EQ(question.noLabel, Translate("No"));
+}
+
+} // namespace
+
+TEST_F(InstallFlow, QuitQuestionClosesOnlyOnYes) {
+    Open();
+    struct Case {
+        const char* name;
+        int answer;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"No", wxID_NO, false},
+        {"Escape or the box closed (Cancel)", wxID_CANCEL, false},
+        {"Yes", wxID_YES, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogAnswers answers({c.answer});
+        EXPECT_EQ(window->Close(), c.closes);
+        ASSERT_EQ(answers.shown.size(), 1u);
+        EXPECT_EQ(answers.shown[0].message, "Do you really want to quit the installer?");
+        ExpectYesAndNoOnly(answers.shown[0]);
+        if (c.closes) {
+            EXPECT_TRUE(WindowGone());
+        } else {
+            Pump(std::chrono::milliseconds(200));
+            EXPECT_TRUE(window);
+            EXPECT_EQ(Current(), manager->GetBeginScreen());
+        }
+    }
+}
+
 TEST_F(InstallFlow, RequiredComponentAsksBeforeItIsUnchecked) {
     Open();
     manager->ShowScreen(manager->GetSettingsScreen());
@@ -215,6 +255,11 @@ TEST_F(InstallFlow, RequiredComponentAsksBeforeItIsUnchecked) {
     const Case cases[] = {
         {"optional: no question", optional, {}, 0, false},
         {"required, No: checked again", required, {wxID_NO}, 1, true},
+        {"required, Escape or the box closed (Cancel): checked again",
+         required,
+         {wxID_CANCEL},
+         1,
+         true},
         {"required, Yes: stays unchecked", required, {wxID_YES}, 1, false},
     };
     for (const Case& c : cases) {
@@ -225,6 +270,7 @@ TEST_F(InstallFlow, RequiredComponentAsksBeforeItIsUnchecked) {
         EXPECT_EQ(answers.shown.size(), c.questions);
         if (c.questions > 0) {
             EXPECT_EQ(answers.shown[0].caption, "Warning");
+            ExpectYesAndNoOnly(answers.shown[0]);
         }
         EXPECT_EQ(c.box->GetValue(), c.checkedAfter);
         ASSERT_EQ(client.testSettings->stored.size(), 1u);
@@ -282,6 +328,45 @@ TEST_F(InstallFlow, BrowseShowsWhatTheSettingsReturn) {
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(screen->folderText->GetValue().ToStdWstring(), chosen + L"/Olvaren & Co");
     SetFolderChooser(previous);
+}
+
+TEST_F(InstallFlow, LegalLinksSitWhereTheColumnsWidthPutsThem) {
+    Open();
+    wxWindow* license = manager->GetBeginScreen()->GetLicenseLink();
+    wxWindow* privacy = manager->GetBeginScreen()->GetPrivacyLink();
+    ASSERT_TRUE(license && privacy);
+    // The links' row spans the right column less its margins of 40 on each side.
+    const int column = license->GetParent()->GetClientSize().GetWidth() - 80;
+    struct Case {
+        const char* name;
+        wxString privacyText;
+        bool besideEachOther;
+    };
+    const Case cases[] = {
+        {"both fit: one row", privacy->GetLabel(), true},
+        {"too wide together: the second link on the next line",
+         "Privacy policy, cookies and how your data is kept", false},
+        {"fit again: back on one row", privacy->GetLabel(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        privacy->SetLabel(c.privacyText);
+        privacy->InvalidateBestSize();
+        license->GetParent()->Layout();
+        Pump();
+        const wxRect first = license->GetRect();
+        const wxRect second = privacy->GetRect();
+        ASSERT_LE(second.width, column) << "the case needs a link that fits alone";
+        EXPECT_EQ(first.width + 20 + second.width <= column, c.besideEachOther)
+            << "the case's widths do not make the case";
+        if (c.besideEachOther) {
+            EXPECT_EQ(second.y, first.y);
+            EXPECT_EQ(second.x, first.GetRight() + 1 + 20);
+        } else {
+            EXPECT_EQ(second.x, first.x);
+            EXPECT_GE(second.y, first.GetBottom() + 1);
+        }
+    }
 }
 
 TEST_F(InstallFlow, BeginScreenLeavesOutWhatTheSettingsDoNotHave) {

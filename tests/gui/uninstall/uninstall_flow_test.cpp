@@ -21,6 +21,7 @@
 #include "ui/styled_button.h"
 #include "ui/window_header.h"
 #include "uninstall_window.h"
+#include "unit/app/program_exit.h"
 
 namespace {
 
@@ -423,7 +424,7 @@ TEST(UninstallFlow, LogOffDuringTheRemovalStopsBetweenEntriesAndARerunCompletes)
                 sessionEnded = true;
                 EXPECT_FALSE(event.CanVeto());
                 run.window->Close(true);
-                stopped = EndRun(run.client);
+                stopped = RunProgramExitHandler(run.client) == 0;
             };
             wxTheApp->Bind(wxEVT_END_SESSION, onEnd);
             EXPECT_EQ(SendLogOff(run.window), 0) << "query refused, end of session delivered";
@@ -435,7 +436,9 @@ TEST(UninstallFlow, LogOffDuringTheRemovalStopsBetweenEntriesAndARerunCompletes)
             EXPECT_FALSE(run.Closed());
             run.window->Close(true);
             sessionEnded = true;
-            stopped = EndRun(run.client); // what the exit handler does next
+            // What the toolkit runs next. Had the worker not stopped within its limit, the
+            // process would have ended here.
+            stopped = RunProgramExitHandler(run.client) == 0;
         }
         ASSERT_TRUE(sessionEnded);
         EXPECT_TRUE(stopped) << "the worker ended within the limit";
@@ -458,6 +461,26 @@ TEST(UninstallFlow, LogOffDuringTheRemovalStopsBetweenEntriesAndARerunCompletes)
                      after.temp || after.desktop || after.startup || after.startMenu ||
                      after.startMenuFolder || after.productKey || after.uninstallKey ||
                      after.autostart);
+    }
+}
+
+// A close that cannot be refused (the end of the session) closes the window in every close
+// mode without a question: nobody is there to answer it.
+TEST(UninstallFlow, CloseThatCannotBeRefusedAsksNothingInAnyMode) {
+    struct Case {
+        const char* name;
+        CloseMode mode;
+    };
+    for (const Case& c :
+         {Case{"ask first", CloseMode::AskFirst}, Case{"close at once", CloseMode::CloseAtOnce},
+          Case{"refuse", CloseMode::Refuse}}) {
+        SCOPED_TRACE(c.name);
+        UninstallWindow run;
+        run.window->SetCloseMode(c.mode);
+        DialogAnswers none({wxID_NO});
+        run.window->Close(true);
+        EXPECT_TRUE(WaitFor([&] { return run.Closed(); }));
+        EXPECT_TRUE(none.shown.empty());
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/command_line.h"
+#include "unit/config/started_arguments.h"
 
 namespace {
 
@@ -79,6 +80,68 @@ TEST(SerializeOptions, RoundTripsThroughTheParser) {
     ConfigMap expected = d.All();
     expected[L"0"] = L"prog";
     EXPECT_EQ(parsed.All(), expected);
+}
+
+TEST(QuoteArgument, QuotesOnlyWhatWindowsWouldSplitOrStrip) {
+    struct Case {
+        const char* name;
+        std::wstring argument;
+        std::wstring written;
+    };
+    const Case cases[] = {
+        {"plain: as it is", L"/lang=de", L"/lang=de"},
+        {"backslashes without a blank: as they are", L"/x=C:\\dir\\", L"/x=C:\\dir\\"},
+        {"blank", L"/launch.args=--tray --quiet", L"\"/launch.args=--tray --quiet\""},
+        {"tab", L"/x=a\tb", L"\"/x=a\tb\""},
+        {"quote", L"/x=\"", L"\"/x=\\\"\""},
+        {"trailing backslash before the closing quote", L"/x=a b\\", L"\"/x=a b\\\\\""},
+        {"backslash before a quote", L"/x=\\\"", L"\"/x=\\\\\\\"\""},
+        {"backslash elsewhere in quotes", L"/x=a\\b c", L"\"/x=a\\b c\""},
+        {"empty", L"", L"\"\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuoteArgument(c.argument), c.written) << c.name;
+    }
+}
+
+// An elevated restart passes the options as one command-line text: the restarted program must
+// parse exactly the options the first one had, whatever their values hold.
+TEST(SerializeOptions, TheRestartedProgramParsesTheSameOptions) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::wstring, std::wstring>> options;
+    };
+    const Case cases[] = {
+        {"blanks", {{L"launch.args", L"--tray --quiet"}}},
+        {"a value holding options",
+         {{L"launch.args", L"x /silent"}, {L"AppData", L"a /lang=xx"}, {L"lang", L"de"}}},
+        {"a leading slash", {{L"launch.args", L"/tray"}, {L"MainExe", L"/opt/p p"}}},
+        {"tabs", {{L"launch.args", L"a\tb"}}},
+        {"quotes", {{L"launch.args", L"--name \"a b\""}, {L"x", L"\""}, {L"y", L"a\"b"}}},
+        {"trailing backslashes",
+         {{L"MainExe", L"C:\\Program Files\\Pellamor\\"}, {L"x", L"C:\\dir\\\\"}}},
+        {"backslashes before quotes", {{L"x", L"a\\\"b"}, {L"y", L"a\\\\\" b\\"}}},
+        {"unicode", {{L"SystemName", L"P\u00E9lla m\u00F6r \u4EA7\u54C1 \U00020BB7"}}},
+        {"empty values", {{L"run", L""}, {L"lang", L"de"}, {L"silent", L""}}},
+        {"plain values", {{L"pos", L"-5,7"}, {L"screen", L"proc"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConfigDictionary options(c.options);
+        const std::wstring parameters = SerializeOptions(options, {});
+        std::vector<std::wstring> arguments{L"PellamorUninstaller"};
+        for (const std::wstring& argument : StartedArguments(parameters)) {
+            arguments.push_back(argument);
+        }
+        EXPECT_EQ(ParseProgramArguments(arguments).All(), options.All());
+    }
+}
+
+TEST(ParseProgramArguments, ThePathIsNoOptionAndIndexesStay) {
+    const ConfigDictionary options =
+        ParseProgramArguments({L"/opt/Pellamor/PellamorUninstaller", L"/lang=de", L"plain"});
+    EXPECT_EQ(options.All(), (ConfigMap{{L"lang", L"de"}, {L"2", L"plain"}}));
+    EXPECT_TRUE(ParseProgramArguments({}).Empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -165,6 +166,31 @@ TEST(ProgressWorker, StoppedRunPostsItsProgressAndNothingAfterIt) {
     ASSERT_TRUE(worker.expired());
     dispatcher->Drain();
     EXPECT_EQ(recorder.events, std::vector<std::string>{"progress 50"});
+}
+
+// The end of the program waits for the workers: a worker counts from its start, through its
+// start delay, until its last delivery has been posted and what its job held is released.
+TEST(ProgressWorker, CountsFromItsStartUntilItsLastDeliveryWasPosted) {
+    auto dispatcher = std::make_shared<QueueDispatcher>();
+    Recorder recorder;
+    std::atomic<bool> release{false};
+    auto alive = std::make_shared<int>(0);
+    const std::weak_ptr<int> held = alive;
+    ProgressJob job = MakeJob(recorder, dispatcher, [alive, &release](const ProgressCallback&) {
+        while (!release) {
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    job.delay = 200ms;
+    alive.reset();
+    StartWorker(std::move(job));
+    EXPECT_FALSE(WaitForWorkers(50ms)) << "in its start delay";
+    EXPECT_FALSE(WaitForWorkers(300ms)) << "in its process";
+    release = true;
+    ASSERT_TRUE(WaitForWorkers(10s));
+    EXPECT_TRUE(held.expired()) << "the job is released before the worker stops counting";
+    EXPECT_EQ(dispatcher->Drain(), 1) << "done was posted before the wait ended";
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"done"});
 }
 
 } // namespace
