@@ -220,6 +220,7 @@ fi
 set +e
 run_uninstaller
 rc=$?
+ended=$(date +%s)
 set -e
 # The program's exit code -1 reads as 255 here.
 if [ "$window" = yes ]; then
@@ -281,3 +282,10 @@ for second in $(seq 1 20); do
     echo "  after ${second} s: still there ($(ls "$install" | tr '\n' ' '))"
 done
 [ ! -e "$install" ] || { echo "the installation folder was not removed" >&2; exit 1; }
+# Gone well before the delay means the waiting command failed (for example no "timeout" where
+# the interpreter looks for it) and the removal ran at once.
+waited=$(($(date +%s) - ended))
+[ "$waited" -ge 8 ] || {
+    echo "the installation folder went $waited s after the run, before the 10-second delay" >&2
+    exit 1
+}
