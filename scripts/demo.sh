@@ -11,7 +11,10 @@
 #                                 display you click through it; without one (SSH, CI) it runs
 #                                 on a private X display, is driven by the keyboard (xdotool)
 #                                 and a picture of each screen is kept
-#   bash scripts/demo.sh --wine   Windows x64 build under wine64, Wine's registry and folders
+#   bash scripts/demo.sh --wine   the Windows program under Wine, Wine's registry and folders:
+#                                 the shipped one, the signed 32-bit dist/PellamorUninstaller.exe
+#                                 (scripts/release.sh), when it is there, else the i686 build;
+#                                 where no 32-bit code runs, the x86_64 build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -91,18 +94,32 @@ if [ "$mode" = native ]; then
     fi
     echo "sandbox: $sandbox (HOME, XDG folders and the machine root point here)"
 else
-    log "building wxWidgets for Windows (cached after the first time) and the uninstaller"
-    bash scripts/build-wxmsw.sh x86_64 >/dev/null
-    cmake --preset windows-x64 >/dev/null
-    cmake --build --preset windows-x64 --target PellamorUninstaller pellamor_timeout >/dev/null
-    program=build/windows-x64/app/PellamorUninstaller.exe
-    prefix=$(bash scripts/wine-prefix.sh build/windows-x64/tests/support/system/timeout.exe)
+    # The 32-bit program runs under Wine's WoW64 where the kernel runs 32-bit code and Wine's
+    # 32-bit half is installed (scripts/install-deps.sh), as on 64-bit Windows.
+    if runs_32bit_code >/dev/null && wine_has_wow64; then
+        preset=windows-x86 arch=i686
+    else
+        preset=windows-x64 arch=x86_64
+    fi
+    log "building wxWidgets for Windows (cached after the first time) and the uninstaller ($arch)"
+    bash scripts/build-wxmsw.sh "$arch" >/dev/null
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" --target PellamorUninstaller pellamor_timeout >/dev/null
+    program=build/$preset/app/PellamorUninstaller.exe
+    if [ "$arch" = i686 ] && [ -f dist/PellamorUninstaller.exe ]; then
+        program=dist/PellamorUninstaller.exe
+    fi
+    echo "program: $program"
+    prefix=$(bash scripts/wine-prefix.sh "build/$preset/tests/support/system/timeout.exe")
     wine_env
     # Keep a wineserver for the delayed removal after the program has ended (when another one
     # already runs, for example for tests, that one is used).
     "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
     user_dir=$(find "$prefix/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
-    install="$prefix/drive_c/Program Files/Pellamor"
+    # Where a 32-bit program of a 64-bit Windows is installed.
+    programs_folder="Program Files"
+    [ "$arch" = x86_64 ] || programs_folder="Program Files (x86)"
+    install="$prefix/drive_c/$programs_folder/Pellamor"
     local_data=$user_dir/AppData/Local
     roaming_data=$user_dir/AppData/Roaming
     desktop=$user_dir/Desktop
@@ -118,7 +135,7 @@ else
     }
     reg_has() { wine_call reg query "HKCU\\$1"; }
     run_uninstaller() {
-        (cd "$install" && timeout 120 "$WINE64" "C:\\Program Files\\Pellamor\\$exe" /silent \
+        (cd "$install" && timeout 120 "$WINE64" "C:\\$programs_folder\\Pellamor\\$exe" /silent \
             </dev/null >"$work/uninstaller.out" 2>&1)
     }
     echo "Wine prefix: $prefix"
@@ -203,6 +220,7 @@ fi
 set +e
 run_uninstaller
 rc=$?
+ended=$(date +%s)
 set -e
 # The program's exit code -1 reads as 255 here.
 if [ "$window" = yes ]; then
@@ -232,6 +250,27 @@ PY
 else
     echo "  (no request)"
 fi
+# What the run must have done: its exit code, every target gone, the neighbour kept, the report
+# received (a window run is judged by its driver).
+faults=()
+if [ "$window" = no ]; then
+    [ "$rc" -eq 255 ] || faults+=("exit code $rc instead of 255 (-1)")
+    for target in "$local_data/Olvaren/Pellamor" "$roaming_data/Olvaren/Pellamor" "$temp" \
+        "$desktop/$shortcut" "$startup/$shortcut" "$programs/$shortcut" "$programs/Pellamor" \
+        "$install/pellamor.exe" "$install/drivers"; do
+        [ ! -e "$target" ] || faults+=("still there: $target")
+    done
+    [ -e "$local_data/Olvaren/Other/keep.dat" ] || faults+=("the other product's data is gone")
+    ! reg_has "$product_key" || faults+=("still there: HKCU\\$product_key")
+    ! reg_has "$uninstall_key" || faults+=("still there: HKCU\\$uninstall_key")
+    ! reg_get "$run_key" Pellamor >/dev/null || faults+=("still there: the autostart value")
+    grep -q '^PUT ' "$work/receiver/demo-4711.log" 2>/dev/null || faults+=("no PUT received")
+fi
+for fault in "${faults[@]}"; do
+    echo "FAULT: $fault" >&2
+done
+[ ${#faults[@]} -eq 0 ] || exit 1
+
 echo
 echo "== waiting for the delayed removal of the installation folder"
 for second in $(seq 1 20); do
@@ -243,3 +282,10 @@ for second in $(seq 1 20); do
     echo "  after ${second} s: still there ($(ls "$install" | tr '\n' ' '))"
 done
 [ ! -e "$install" ] || { echo "the installation folder was not removed" >&2; exit 1; }
+# Gone well before the delay means the waiting command failed (for example no "timeout" where
+# the interpreter looks for it) and the removal ran at once.
+waited=$(($(date +%s) - ended))
+[ "$waited" -ge 8 ] || {
+    echo "the installation folder went $waited s after the run, before the 10-second delay" >&2
+    exit 1
+}

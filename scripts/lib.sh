@@ -22,8 +22,43 @@ log() { printf '== %s\n' "$*" >&2; }
 
 wine_version() { dpkg-query -W -f='${Version}' wine64 2>/dev/null || echo none; }
 
-# The Wine prefix the tests and the demo use, keyed by the Wine version.
-wine_prefix() { echo "$PELLAMOR_CACHE/wine-$(wine_version)/prefix"; }
+# Whether Wine's 32-bit half (wine32:i386) is installed: then a 64-bit prefix runs 32-bit
+# programs as 64-bit Windows does (WoW64).
+wine_has_wow64() {
+    dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'
+}
+
+# The Wine prefix the tests and the demo use, keyed by the Wine version and by whether it was
+# made with the 32-bit half (a prefix made without it has no SysWOW64 and no 32-bit registry
+# view of its own, and stays so).
+wine_prefix() {
+    local halves=""
+    wine_has_wow64 && halves=-wow64
+    echo "$PELLAMOR_CACHE/wine-$(wine_version)$halves/prefix"
+}
+
+# Whether this machine's kernel runs 32-bit x86 programs (machines of the same kind have
+# differed: some have the kernel's 32-bit emulation switched off). Assembles and runs a tiny
+# 32-bit program with the binutils every compiler brings; when it does not run, prints why.
+runs_32bit_code() {
+    local dir rc
+    dir=$(mktemp -d)
+    printf '.globl _start\n_start:\n movl $1, %%eax\n movl $42, %%ebx\n int $0x80\n' >"$dir/t.s"
+    if ! as --32 "$dir/t.s" -o "$dir/t.o" 2>"$dir/err" ||
+        ! ld -m elf_i386 "$dir/t.o" -o "$dir/t" 2>>"$dir/err"; then
+        echo "no 32-bit test program could be built: $(head -n 1 "$dir/err")"
+        rm -rf "$dir"
+        return 1
+    fi
+    "$dir/t" 2>"$dir/err"
+    rc=$?
+    if [ "$rc" -ne 42 ]; then
+        echo "the kernel does not run 32-bit programs (exit code $rc: $(head -n 1 "$dir/err"))"
+        rm -rf "$dir"
+        return 1
+    fi
+    rm -rf "$dir"
+}
 
 # PELLAMOR_WINEPREFIX replaces the project's prefix for one run (a throwaway copy).
 wine_env() {

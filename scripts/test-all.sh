@@ -111,13 +111,26 @@ check() {
     fi
 }
 
+# The shipped uninstaller is 32-bit. Where the kernel runs 32-bit programs (and so Wine's 32-bit
+# half is installed), its tests run on the i686 build under Wine's WoW64 and only the driver
+# installer is built for x86_64; elsewhere the x86_64 build of both stands in.
+wow64=""
+if reason_32bit=$(runs_32bit_code) && wine_has_wow64; then
+    wow64=1
+    toolkits=(i686)
+else
+    [ -n "$reason_32bit" ] || reason_32bit="Wine's 32-bit half (wine32:i386) is not installed"
+    toolkits=(x86_64 i686)
+fi
+
 # wxWidgets for Windows takes long to build the first time (cached afterwards). It builds in
-# the background, x86_64 first: the x64 build and its Wine tests need only that one, the
-# release only the i686 one. Each architecture's exit code lands in build/wxmsw-<arch>.rc.
+# the background: the i686 one serves the 32-bit tests and the release; the x86_64 one is built
+# (first) only where the x86_64 build stands in for the 32-bit tests. The driver installer needs
+# neither. Each architecture's exit code lands in build/wxmsw-<arch>.rc.
 mkdir -p build
 rm -f build/wxmsw-*.rc build/wxmsw-*.time
 (
-    for arch in x86_64 i686; do
+    for arch in "${toolkits[@]}"; do
         t0=$(date +%s)
         bash scripts/build-wxmsw.sh "$arch" >"build/wxmsw-$arch.log" 2>&1
         rc=$?
@@ -175,20 +188,56 @@ stage_fuzz() {
     build linux-fuzz && run_ctest linux-fuzz
 }
 
+# The silent demo under Wine runs what ships: the signed 32-bit exe from dist/ when the release
+# made it (else the i686 build; the x86_64 build where no 32-bit code runs).
 demo_wine() { bash scripts/demo.sh --wine >build/demo-wine.log 2>&1; }
+stage_demo_wine() {
+    start_wine || return 0
+    step "silent uninstall demo under Wine ($(demo_program_kind))"
+    check "demo.sh --wine failed (see build/demo-wine.log)" demo_wine
+}
+demo_program_kind() {
+    if [ -z "$wow64" ]; then
+        echo "x86_64 build under wine64"
+    elif [ -f dist/PellamorUninstaller.exe ]; then
+        echo "the signed 32-bit release under WoW64"
+    else
+        echo "the i686 build under WoW64"
+    fi
+}
 
+# Where no 32-bit code runs: both programs' x86_64 build, every Windows test under wine64.
 windows_x64_built=""
 stage_windows_x64() {
     step "waiting for wxMSW x86_64"
     wait_toolkit x86_64 || return 0
     step "windows-x64 (tests under wine64)"
     build windows-x64 || return 0
-    windows_x64_built=1
+    windows_x64_built=build/windows-x64
     start_wine || return 0
     run_ctest windows-x64
     wine_summaries windows-x64
-    step "silent uninstall demo under wine64"
-    check "demo.sh --wine failed (see build/demo-wine.log)" demo_wine
+}
+
+# The driver installer ships as x86_64: its tests under wine64 (no toolkit needed).
+stage_windows_x64_installer() {
+    step "windows-x64-installer (driver installer tests under wine64)"
+    build windows-x64-installer || return 0
+    windows_x64_built=build/windows-x64-installer
+    start_wine || return 0
+    run_ctest windows-x64-installer
+    wine_summaries windows-x64-installer
+}
+
+# The uninstaller as it ships, 32-bit: every uninstaller test under Wine's WoW64.
+stage_windows_x86() {
+    step "waiting for wxMSW i686"
+    wait_toolkit i686 || return 0
+    step "windows-x86 (32-bit uninstaller tests under WoW64)"
+    build windows-x86 || return 0
+    start_wine || return 0
+    run_ctest windows-x86
+    wine_summaries windows-x86
 }
 
 # Builds the release a second time in another folder, without the compiler cache, and compares
@@ -208,7 +257,7 @@ release_again() {
 # The released Installer.exe, served by the Windows pipe peer of the x64 build: a request for a
 # digest that no INF has gives the report of result 100 and exit code 0.
 release_installer_under_wine() {
-    local peer=build/windows-x64/tests/support/installer/installer_pipe_peer.exe
+    local peer=$windows_x64_built/tests/support/installer/installer_pipe_peer.exe
     bash scripts/wine-run.sh "$peer" "$PWD/dist/Installer.exe" 'tempDir=C:\windows\inf' \
         hardwareId=X infPath=a.inf infSha1=0000000000000000000000000000000000000000 \
         >build/release-installer.log 2>&1
@@ -259,17 +308,33 @@ for preset in linux-asan linux-tsan; do
     step "$preset"
     build "$preset" && run_ctest "$preset"
 done
-# The fuzzers wait for nothing: they fill the time until the x86_64 toolkit is ready.
-if toolkit_ready x86_64; then
-    stage_windows_x64
-    stage_fuzz
+if [ -n "$wow64" ]; then
+    log "32-bit programs run here: the uninstaller's tests run on its i686 build under WoW64"
+    # Stages that need no toolkit fill the wait for the i686 one; the rest follow it.
+    fillers=(stage_fuzz stage_windows_x64_installer stage_bench_smoke)
+    while [ ${#fillers[@]} -gt 0 ] && ! toolkit_ready i686; do
+        "${fillers[0]}"
+        fillers=("${fillers[@]:1}")
+    done
+    stage_windows_x86
+    for filler in "${fillers[@]}"; do
+        "$filler"
+    done
 else
-    stage_fuzz
-    stage_windows_x64
+    log "32-bit programs: not run here ($reason_32bit); the x86_64 build's runs stand in"
+    # The fuzzers wait for nothing: they fill the time until the x86_64 toolkit is ready.
+    if toolkit_ready x86_64; then
+        stage_windows_x64
+        stage_fuzz
+    else
+        stage_fuzz
+        stage_windows_x64
+    fi
+    # Needs nothing of the Windows toolkits: on a fresh machine it fills the wait for the i686 one.
+    stage_bench_smoke
 fi
-# Needs nothing of the Windows toolkits: on a fresh machine it fills the wait for the i686 one.
-stage_bench_smoke
 stage_release
+stage_demo_wine
 [ "$wine_started" != 1 ] || "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
 
 step "done"
@@ -277,7 +342,10 @@ echo "stage times:"
 for i in "${!stage_names[@]}"; do
     printf '  %6d s  %s\n' "${stage_times[$i]}" "${stage_names[$i]}"
 done
-for arch in x86_64 i686; do
+if [ -z "$wow64" ]; then
+    echo "  32-bit programs: not run ($reason_32bit); the x86_64 build's runs stood in"
+fi
+for arch in "${toolkits[@]}"; do
     echo "  background: wxMSW $arch $(cat "build/wxmsw-$arch.time" 2>/dev/null || echo '(not run)')"
 done
 for f in "${failures[@]}"; do

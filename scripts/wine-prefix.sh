@@ -27,17 +27,23 @@ for link in "$WINEPREFIX"/drive_c/users/*/*; do
     fi
 done
 # A 64-bit Windows keeps the 32-bit programs folder in the registry's 32-bit view, where the
-# (32-bit) uninstaller reads it; the prefix's set-up cannot run its 32-bit pass, so it is
-# written here.
-if ! grep -q '^\[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\]' \
+# (32-bit) uninstaller reads it. A prefix made with Wine's 32-bit half has it from its own 32-bit
+# set-up pass; without that half (a machine that runs no 32-bit code) it is written here, so
+# that the x86_64 build's tests read the same value.
+if ! wine_has_wow64 && { ! grep -q '^\[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\]' \
     "$WINEPREFIX/system.reg" || ! grep -q '"ProgramFilesDir"="C:\\\\Program Files (x86)"' \
-    "$WINEPREFIX/system.reg"; then
+    "$WINEPREFIX/system.reg"; }; then
     timeout 120 "$WINE64" reg add 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion' \
         /v ProgramFilesDir /d 'C:\Program Files (x86)' /f </dev/null >/dev/null 2>&1 || true
     timeout 60 "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
 fi
 if [ $# -ge 1 ] && [ -f "$1" ]; then
-    cp -f "$1" "$WINEPREFIX/drive_c/windows/system32/timeout.exe"
+    # The 32-bit cmd.exe runs from SysWOW64 and looks there; on Windows timeout.exe is in both.
+    for system in system32 syswow64; do
+        if [ -d "$WINEPREFIX/drive_c/windows/$system" ]; then
+            cp -f "$1" "$WINEPREFIX/drive_c/windows/$system/timeout.exe"
+        fi
+    done
 fi
 
 # The font settings of a Windows machine, as a .reg file for the prefix $WINEPREFIX:
@@ -119,6 +125,11 @@ if grep -qi '^"Roboto[^"]*"="[^"]*\.tt[fc]"$' "$WINEPREFIX/system.reg" "$WINEPRE
     PELLAMOR_WINE_FONTS=no-roboto apply_font_settings
 fi
 if [ $# -ge 1 ] && [ -f "$1" ]; then
-    cp -f "$1" "$WINEPREFIX/drive_c/windows/system32/timeout.exe"
+    # The 32-bit cmd.exe runs from SysWOW64 and looks there; on Windows timeout.exe is in both.
+    for system in system32 syswow64; do
+        if [ -d "$WINEPREFIX/drive_c/windows/$system" ]; then
+            cp -f "$1" "$WINEPREFIX/drive_c/windows/$system/timeout.exe"
+        fi
+    done
 fi
 echo "$main_prefix"

@@ -22,17 +22,21 @@ wxPoint PlacedAt(const wxWindow* topLevel) {
 
 void RequestPlace(wxWindow*, const wxPoint&) {}
 
+namespace {
+
+// Message boxes and task dialogs are both of the dialog class; either takes the button's
+// command. A named callback: on 32-bit Windows a lambda would not have the system's calling
+// convention.
+BOOL CALLBACK AnswerNo(HWND window, LPARAM) {
+    wchar_t name[16] = {};
+    if (GetClassNameW(window, name, 16) > 0 && std::wcscmp(name, L"#32770") == 0) {
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+    }
+    return TRUE;
+}
+
+} // namespace
+
 void AnswerMessageBoxNo() {
-    // Message boxes and task dialogs are both of the dialog class; either takes the button's
-    // command.
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-            wchar_t name[16] = {};
-            if (GetClassNameW(window, name, 16) > 0 && std::wcscmp(name, L"#32770") == 0) {
-                PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
-            }
-            return TRUE;
-        },
-        0);
+    EnumThreadWindows(GetCurrentThreadId(), AnswerNo, 0);
 }

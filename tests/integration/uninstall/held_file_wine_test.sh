@@ -97,16 +97,20 @@ set -e
 tr -d '\r' <"$work/err.txt" | grep -v '^wine: ' >"$work/told.txt" || true
 echo "== the silent run: exit code $rc, standard error:"
 cat "$work/told.txt"
-# Named as the run met them (through the short name); the subfolders in the listing's order,
-# the installation folder last.
+# Named as the run met them: through the short name the program was started with (the x86_64
+# build), or in the long form, which Wine's WoW64 gives the 32-bit program as its own path; one
+# form for all.
+# The subfolders in the listing's order, the installation folder last.
+met=$short
+grep -qF "\"C:\\Program Files\\Pellamor" "$work/told.txt" && met='C:\Program Files'
 expected=$(printf '"%s" will be removed at the next restart\n' \
-    "$short\\Pellamor\\sub\\locked.dll" "$short\\Pellamor\\sub" \
-    "$short\\Pellamor\\tools\\helper.exe" "$short\\Pellamor\\tools" | sort)
+    "$met\\Pellamor\\sub\\locked.dll" "$met\\Pellamor\\sub" \
+    "$met\\Pellamor\\tools\\helper.exe" "$met\\Pellamor\\tools" | sort)
 check "the run counts as an uninstall (exit code of a finished silent run)" test "$rc" = 255
 check "one line per path left to the restart" \
     test "$(head -n -1 "$work/told.txt" | sort)" = "$expected"
 check "the installation folder is left to the restart last" test "$(tail -n 1 "$work/told.txt")" \
-    = "\"$short\\Pellamor\" will be removed at the next restart"
+    = "\"$met\\Pellamor\" will be removed at the next restart"
 before() { # before FILE_LINE FOLDER_LINE: the first comes first in the told lines
     [ "$(grep -nF "$1" "$work/told.txt" | cut -d: -f1)" -lt \
         "$(grep -nF "$2" "$work/told.txt" | cut -d: -f1)" ]

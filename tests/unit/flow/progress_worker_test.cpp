@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -83,7 +84,9 @@ ProgressJob MakeJob(Recorder& recorder, std::shared_ptr<QueueDispatcher> dispatc
     ProgressJob job;
     job.process = std::move(process);
     job.progress = [&recorder](float f) {
-        recorder.Note("progress " + std::to_string(static_cast<int>(f * 100)));
+        // Rounded: truncating would depend on the floating-point unit (i686's x87 keeps
+        // 0.02f * 100 as 1.99999...).
+        recorder.Note("progress " + std::to_string(std::lround(f * 100)));
     };
     job.done = [&recorder] {
         recorder.Note("done");
