@@ -291,10 +291,16 @@ private:
         if (!WaitUntil([this] { return window->IsShownOnScreen() && window->IsActive(); })) {
             missing = "the window was not shown and active";
         } else {
-            if (PlacedAt(window) != window->GetPosition()) {
-                RequestPlace(window, window->GetPosition());
-            }
-            if (!WaitUntil([this] { return PlacedAt(window) == window->GetPosition(); })) {
+            int checks = 0;
+            if (!WaitUntil([this, &checks] {
+                    if (PlacedAt(window) == window->GetPosition()) {
+                        return true;
+                    }
+                    if (checks++ % 50 == 0) { // again while it is not placed
+                        RequestPlace(window, window->GetPosition());
+                    }
+                    return false;
+                })) {
                 missing = "the window was not placed where the toolkit reports it";
             }
         }

@@ -57,17 +57,26 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 bool WaitUntilPlaced(wxWindow* topLevel) {
     // A window the manager placed by itself can stay reported at its old place (0,0) for good:
     // it is asked to stand where the toolkit reports it. A window whose move the manager has
-    // only not applied yet is asked for the same place again.
-    if (PlacedAt(topLevel) != topLevel->GetPosition()) {
-        RequestPlace(topLevel, topLevel->GetPosition());
-    }
-    if (WaitFor([topLevel] { return PlacedAt(topLevel) == topLevel->GetPosition(); },
-                std::chrono::milliseconds(10000))) {
+    // only not applied yet is asked for the same place again. The request is repeated while
+    // they differ (a request made before the manager took the window over is lost).
+    auto asked = std::chrono::steady_clock::time_point{};
+    const auto placed = [topLevel, &asked] {
+        if (PlacedAt(topLevel) == topLevel->GetPosition()) {
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - asked >= std::chrono::milliseconds(500)) {
+            RequestPlace(topLevel, topLevel->GetPosition());
+            asked = now;
+        }
+        return false;
+    };
+    if (WaitFor(placed, std::chrono::milliseconds(10000))) {
         return true;
     }
     const wxPoint reported = topLevel->GetPosition();
-    const wxPoint placed = PlacedAt(topLevel);
-    ADD_FAILURE() << "the window is at " << placed.x << "," << placed.y
+    const wxPoint where = PlacedAt(topLevel);
+    ADD_FAILURE() << "the window is at " << where.x << "," << where.y
                   << " while the toolkit reports " << reported.x << "," << reported.y;
     return false;
 }

@@ -20,6 +20,7 @@
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/process.h>
+#include <wx/stattext.h>
 #include <wx/stdpaths.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>

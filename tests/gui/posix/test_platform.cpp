@@ -32,10 +32,15 @@ wxPoint PlacedAt(const wxWindow* topLevel) {
 }
 
 void RequestPlace(wxWindow* topLevel, const wxPoint& point) {
+    // Straight to the X window: GTK's own move sends nothing when it last asked for the same
+    // place, which is the case when the manager centred a window that asked for 0,0.
+    static const auto getWindow =
+        reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
     static const auto move =
-        reinterpret_cast<void (*)(void*, int, int)>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
-    if (move != nullptr && topLevel->GetHandle() != nullptr) {
-        move(topLevel->GetHandle(), point.x, point.y);
+        reinterpret_cast<void (*)(void*, int, int)>(dlsym(RTLD_DEFAULT, "gdk_window_move"));
+    void* window = getWindow && topLevel->GetHandle() ? getWindow(topLevel->GetHandle()) : nullptr;
+    if (move != nullptr && window != nullptr) {
+        move(window, point.x, point.y);
     }
 }
 
