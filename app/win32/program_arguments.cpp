@@ -11,8 +11,9 @@ std::vector<std::wstring> ProgramArguments(int /*argc*/, char** /*argv*/) {
     const std::unique_ptr<LPWSTR, decltype(&LocalFree)> split(
         CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
     std::vector<std::wstring> arguments;
-    if (split) {
-        arguments.assign(split.get(), split.get() + count);
+    for (int i = 0; split && i < count; ++i) {
+        const wchar_t* const argument = split.get()[i];
+        arguments.emplace_back(argument != nullptr ? argument : L"");
     }
     return arguments;
 }
