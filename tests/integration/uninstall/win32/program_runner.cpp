@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "config/command_line.h"
 #include "support/system/sandbox.h"
 #include "system/text.h"
 
@@ -21,26 +22,6 @@ struct HandleCloser {
     }
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
-// Quotes one argument by the rules CommandLineToArgvW reads back.
-std::wstring Quote(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
-        return argument;
-    }
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
-}
 
 class WindowsProgram : public RunningProgram {
 public:
@@ -104,9 +85,9 @@ std::unique_ptr<RunningProgram> StartProgram(const std::wstring& program,
                                              const std::vector<std::wstring>& arguments,
                                              const std::wstring& folder,
                                              const std::wstring& errorFile) {
-    std::wstring commandLine = Quote(program);
+    std::wstring commandLine = QuoteArgument(program);
     for (const auto& argument : arguments) {
-        commandLine += L" " + Quote(argument);
+        commandLine += L" " + QuoteArgument(argument);
     }
     return StartCommandLine(program, commandLine, folder, errorFile);
 }
@@ -116,7 +97,7 @@ Undeletable::Undeletable(const std::wstring& file) : path(file) {
     std::filesystem::copy_file(ToFsPath(SleeperProgram()), ToFsPath(path),
                                std::filesystem::copy_options::overwrite_existing);
     // The sleeper's arguments are a ready command-line tail.
-    holder = StartCommandLine(path, Quote(path) + L" " + SleeperArguments(120), L"", L"");
+    holder = StartCommandLine(path, QuoteArgument(path) + L" " + SleeperArguments(120), L"", L"");
     const ProgramResult state = holder->Wait(1);
     ready = state.started && !state.finished;
 }
