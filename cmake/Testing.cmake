@@ -84,3 +84,87 @@ function(pellamor_add_fuzzer name)
     math(EXPR limit "${ARG_SECONDS} + 120")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${limit} LABELS fuzz)
 endfunction()
+
+# pellamor_add_gui_test(<name> SOURCES ... LIBS ... [WINE <run> <filter> ...] [WINE_TIMEOUT s]
+#                       [NO_WINE] [NO_ROBOTO_WINE <filter>] [NO_ROBOTO_NATIVE <filter>])
+# A GoogleTest executable of window tests with its own main. Natively every test case runs in a
+# fresh X session with a window manager. The Windows build runs under wine64 in one X session
+# per run: by default one run "<name>_wine" of every test; WINE gives named runs instead, each
+# with its GoogleTest filter (several runs share the work between CTest's jobs). wine-gtest.sh
+# decides each run's result from the program's own report; a run fails when a pattern of its
+# filter matches no test, and shows as skipped when it skipped tests. NO_WINE: built, not run under Wine
+# (the README's table of window tests says why for each).
+# On a machine without Roboto (scripts/fonts.sh): NO_ROBOTO_WINE adds the run
+# "<name>_wine_no_roboto" of the tests it selects, in the Wine prefix that stands for such a
+# Windows machine, with its screenshots in screenshots/no-roboto; NO_ROBOTO_NATIVE adds
+# "<name>_no_roboto", the selected tests in one native X session with Roboto hidden from
+# fontconfig.
+function(pellamor_add_gui_test name)
+    cmake_parse_arguments(ARG "NO_WINE" "WINE_TIMEOUT;NO_ROBOTO_WINE;NO_ROBOTO_NATIVE"
+                          "SOURCES;LIBS;WINE" ${ARGN})
+    if(PELLAMOR_BUILD_TESTS)
+        add_executable(${name} ${ARG_SOURCES})
+    else()
+        add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} pellamor_gui_test GTest::gmock
+        pellamor_warnings)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    pellamor_test_resources(${name})
+    if(NOT PELLAMOR_BUILD_TESTS)
+        return()
+    endif()
+    if(CMAKE_CROSSCOMPILING)
+        if(ARG_NO_WINE)
+            return()
+        endif()
+        if(NOT ARG_WINE)
+            set(ARG_WINE ${name}_wine *)
+        endif()
+        if(NOT ARG_WINE_TIMEOUT)
+            set(ARG_WINE_TIMEOUT 600)
+        endif()
+        math(EXPR wine_timeout "${ARG_WINE_TIMEOUT} - 20")
+        math(EXPR session_timeout "${ARG_WINE_TIMEOUT} - 10")
+        set(dir ${PROJECT_SOURCE_DIR}/tests/gui)
+        list(LENGTH ARG_WINE count)
+        math(EXPR last "${count} - 1")
+        foreach(index RANGE 0 ${last} 2)
+            math(EXPR filter_index "${index} + 1")
+            list(GET ARG_WINE ${index} run)
+            list(GET ARG_WINE ${filter_index} filter)
+            add_test(NAME ${run}
+                COMMAND ${dir}/x-session.sh ${dir}/wine-gtest.sh $<TARGET_FILE:${name}>
+                        --gtest_filter=${filter})
+            set_tests_properties(${run} PROPERTIES TIMEOUT ${ARG_WINE_TIMEOUT} LABELS gui
+                SKIP_RETURN_CODE 77 ENVIRONMENT "PELLAMOR_WINE_TIMEOUT=${wine_timeout};PELLAMOR_TEST_TIMEOUT=${session_timeout};PELLAMOR_SCREENSHOTS=Z:${PROJECT_BINARY_DIR}/screenshots")
+        endforeach()
+        if(ARG_NO_ROBOTO_WINE)
+            add_test(NAME ${name}_wine_no_roboto
+                COMMAND ${dir}/x-session.sh ${dir}/wine-gtest.sh $<TARGET_FILE:${name}>
+                        --gtest_filter=${ARG_NO_ROBOTO_WINE})
+            set_tests_properties(${name}_wine_no_roboto PROPERTIES TIMEOUT ${ARG_WINE_TIMEOUT}
+                LABELS gui SKIP_RETURN_CODE 77
+                ENVIRONMENT "PELLAMOR_WINE_FONTS=no-roboto;PELLAMOR_WINE_TIMEOUT=${wine_timeout};PELLAMOR_TEST_TIMEOUT=${session_timeout};PELLAMOR_SCREENSHOTS=Z:${PROJECT_BINARY_DIR}/screenshots/no-roboto")
+        endif()
+    else()
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+            ${PROJECT_SOURCE_DIR}/tests/gui/x-session.sh)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+            PROPERTIES TIMEOUT 120 LABELS gui
+                       ENVIRONMENT "PELLAMOR_SCREENSHOTS=${PROJECT_BINARY_DIR}/screenshots")
+        if(ARG_NO_ROBOTO_NATIVE)
+            add_test(NAME ${name}_no_roboto
+                COMMAND ${PROJECT_SOURCE_DIR}/tests/gui/x-session.sh
+                        ${PROJECT_SOURCE_DIR}/scripts/fonts.sh --without-roboto
+                        $<TARGET_FILE:${name}> --gtest_filter=${ARG_NO_ROBOTO_NATIVE})
+            set_tests_properties(${name}_no_roboto PROPERTIES TIMEOUT 300 LABELS gui
+                ENVIRONMENT "PELLAMOR_TEST_TIMEOUT=280;PELLAMOR_SCREENSHOTS=${PROJECT_BINARY_DIR}/screenshots/no-roboto")
+        endif()
+    endif()
+endfunction()
+
+# The images and catalogs every window test shows, embedded as in the program.
+function(pellamor_test_resources target)
+    pellamor_embed_resources(${target})
+endfunction()

@@ -31,11 +31,11 @@
 
 #include "config/config.h"
 #include "config/languages.h"
-#include "gui/picture_checks.h"
-#include "gui/screen_capture.h"
-#include "gui/test_platform.h"
 #include "i18n/label_registry.h"
 #include "i18n/translate_manager.h"
+#include "support/gui/picture_checks.h"
+#include "support/gui/screen_capture.h"
+#include "support/gui/test_platform.h"
 // After the general hyperlink header.
 #include "ui/bordered_text.h"
 #include "ui/check_box.h"

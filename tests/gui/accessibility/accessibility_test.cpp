@@ -25,7 +25,7 @@
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
-#include "gui/gui_test.h"
+#include "support/gui/gui_test.h"
 #include "ui/bordered_text.h"
 #include "ui/check_box.h"
 #include "ui/end_screen.h"

@@ -10,9 +10,9 @@
 
 #include "demo/install/offer_pages.h"
 #include "demo/install/sample_client.h"
-#include "gui/clipped_texts.h"
 #include "gui/install/install_window.h"
-#include "gui/test_platform.h"
+#include "support/gui/clipped_texts.h"
+#include "support/gui/test_platform.h"
 #include "ui/install_screens.h"
 #include "ui/offer_screen.h"
 

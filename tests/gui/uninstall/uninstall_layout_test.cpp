@@ -9,7 +9,7 @@
 #include <wx/dcmemory.h>
 
 #include "config/languages.h"
-#include "gui/clipped_texts.h"
+#include "support/gui/clipped_texts.h"
 #include "ui/end_screen.h"
 #include "ui/process_screen.h"
 #include "ui/theme.h"

@@ -16,9 +16,9 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "gui/picture_checks.h"
-#include "gui/test_platform.h"
 #include "i18n/translate_manager.h"
+#include "support/gui/picture_checks.h"
+#include "support/gui/test_platform.h"
 #include "ui/end_screen.h"
 #include "ui/process_screen.h"
 #include "uninstall_window.h"

@@ -18,8 +18,8 @@
 #include "app/single_instance.h"
 #include "flow/client.h"
 #include "flow/progress_worker.h"
-#include "gui/gui_test.h"
 #include "support/flow/installation.h"
+#include "support/gui/gui_test.h"
 #include "unit/app/program_exit.h"
 
 namespace {

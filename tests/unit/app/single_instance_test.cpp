@@ -11,7 +11,7 @@
 #include <wx/utils.h>
 
 #include "app/single_instance.h"
-#include "gui/gui_test.h"
+#include "support/gui/gui_test.h"
 #include "support/system/sandbox.h"
 #include "unit/app/loose_connection.h"
 

@@ -17,9 +17,9 @@
 
 #include "config/config.h"
 #include "config/languages.h"
-#include "gui/gui_test.h"
-#include "gui/user_actions.h"
 #include "i18n/translate_manager.h"
+#include "support/gui/gui_test.h"
+#include "support/gui/user_actions.h"
 #include "ui/check_box.h"
 #include "ui/horizontal_line.h"
 #include "ui/lang_selector.h"

@@ -12,8 +12,8 @@
 
 #include "config/config.h"
 #include "config/languages.h"
-#include "gui/gui_test.h"
 #include "i18n/translate_manager.h"
+#include "support/gui/gui_test.h"
 #include "ui/check_box.h"
 #include "ui/install_screens.h"
 #include "ui/theme.h"

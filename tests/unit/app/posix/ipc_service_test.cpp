@@ -16,7 +16,7 @@
 
 #include "app/ipc_service.h"
 #include "app/single_instance.h"
-#include "gui/gui_test.h"
+#include "support/gui/gui_test.h"
 #include "support/system/sandbox.h"
 
 namespace {

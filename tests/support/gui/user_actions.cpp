@@ -1,4 +1,4 @@
-#include "gui/user_actions.h"
+#include "support/gui/user_actions.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
-#include "gui/gui_test.h"
-#include "gui/test_platform.h"
+#include "support/gui/gui_test.h"
+#include "support/gui/test_platform.h"
 #include "ui/styled_button.h"
 
 namespace user {

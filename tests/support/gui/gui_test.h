@@ -8,7 +8,7 @@
 #include <wx/modalhook.h>
 #include <wx/string.h>
 
-#include "gui/screen_capture.h"
+#include "support/gui/screen_capture.h"
 
 class wxSize;
 class wxWindow;

@@ -1,4 +1,4 @@
-#include "gui/clipped_texts.h"
+#include "support/gui/clipped_texts.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

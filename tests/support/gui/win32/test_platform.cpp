@@ -1,4 +1,4 @@
-#include "gui/test_platform.h"
+#include "support/gui/test_platform.h"
 
 #include <windows.h>
 

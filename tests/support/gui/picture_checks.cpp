@@ -1,4 +1,4 @@
-#include "gui/picture_checks.h"
+#include "support/gui/picture_checks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/window.h>
 
-#include "gui/screen_capture.h"
+#include "support/gui/screen_capture.h"
 #include "ui/bordered_text.h"
 #include "ui/check_box.h"
 #include "ui/styled_button.h"

@@ -1,4 +1,4 @@
-#include "gui/screen_capture.h"
+#include "support/gui/screen_capture.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>

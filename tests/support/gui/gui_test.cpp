@@ -1,4 +1,4 @@
-#include "gui/gui_test.h"
+#include "support/gui/gui_test.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,8 +23,8 @@
 #include <wx/translation.h>
 #include <wx/utils.h>
 
-#include "gui/picture_checks.h"
-#include "gui/test_platform.h"
+#include "support/gui/picture_checks.h"
+#include "support/gui/test_platform.h"
 #include "support/system/sandbox.h"
 
 void Pump(std::chrono::milliseconds duration) {
