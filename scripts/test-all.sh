@@ -139,7 +139,8 @@ rm -f build/wxmsw-*.rc build/wxmsw-*.time
     done
 ) &
 wxmsw_pid=$!
-trap 'kill "$wxmsw_pid" 2>/dev/null || true' EXIT
+release_pid=""
+trap 'kill "$wxmsw_pid" $release_pid 2>/dev/null || true' EXIT
 
 toolkit_ready() { [ -f "build/wxmsw-$1.rc" ]; }
 # Waits for one architecture's toolkit; false (and counted) when its build failed.
@@ -173,7 +174,7 @@ start_wine() {
     "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
     "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
     timeout 120 "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
-    trap '"$WINESERVER" -k </dev/null >/dev/null 2>&1 || true; kill "$wxmsw_pid" 2>/dev/null || true' EXIT
+    trap '"$WINESERVER" -k </dev/null >/dev/null 2>&1 || true; kill "$wxmsw_pid" $release_pid 2>/dev/null || true' EXIT
     wine_started=1
 }
 
@@ -233,6 +234,7 @@ stage_windows_x64_installer() {
 stage_windows_x86() {
     step "waiting for wxMSW i686"
     wait_toolkit i686 || return 0
+    start_release_builds
     step "windows-x86 (32-bit uninstaller tests under WoW64)"
     build windows-x86 || return 0
     start_wine || return 0
@@ -285,15 +287,45 @@ stage_bench_smoke() {
     check "the release build of PellamorUninstaller loads a web engine" no_web_engine
 }
 
+# The two release builds need only the i686 toolkit and no Wine: they start in the background at
+# the lowest priority as soon as the toolkit is ready, so that they take the cores the Wine tests
+# leave idle, and the release stage collects them. Each one's output and time go to build/.
+start_release_builds() {
+    [ -z "$release_pid" ] || return 0
+    rm -f build/release.rc build/release-again.rc
+    (
+        renice -n 19 "$BASHPID" >/dev/null
+        t0=$(date +%s)
+        bash scripts/release.sh >build/release.out 2>&1
+        echo $? >build/release.rc
+        echo $(($(date +%s) - t0)) >build/release.time
+        t0=$(date +%s)
+        release_again >build/release-again.out 2>&1
+        echo $? >build/release-again.rc
+        echo $(($(date +%s) - t0)) >build/release-again.time
+    ) </dev/null &
+    release_pid=$!
+}
+
+# Passes when the background step's exit code, written to build/<name>.rc, is 0; shows its output.
+background_step_passed() {
+    echo "(in the background: $(cat "build/$1.time" 2>/dev/null || echo '?') s)"
+    cat "build/$1.out"
+    [ "$(cat "build/$1.rc" 2>/dev/null)" = 0 ]
+}
+
 # The shipped files: built, checked, signed and verified by release.sh; built again and compared;
 # Installer.exe of the release run under wine64 with its pipe peer.
 stage_release() {
     step "waiting for wxMSW i686"
     wait_toolkit i686 || return 0
-    step "release (build, check, sign, verify)"
-    check "release.sh failed" bash scripts/release.sh
-    step "release reproducibility (second build in another folder)"
-    check "release not reproducible (see build/release-again.log)" release_again
+    start_release_builds
+    step "release (build, check, sign, verify; waiting for the background builds)"
+    wait "$release_pid"
+    release_pid=""
+    check "release.sh failed" background_step_passed release
+    check "release not reproducible (see build/release-again.log)" \
+        background_step_passed release-again
     if [ -n "$windows_x64_built" ] && [ -f dist/Installer.exe ] && start_wine; then
         step "release Installer.exe under wine64 with its pipe peer"
         check "release Installer.exe did not answer its pipe peer as expected" \
