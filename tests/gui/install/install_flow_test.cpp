@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include <wx/dirdlg.h>
 #include <wx/hyperlink.h>
@@ -384,16 +385,26 @@ TEST_F(InstallFlow, BeginScreenLeavesOutWhatTheSettingsDoNotHave) {
 namespace {
 
 // The record comes from a newly started program; under Wine on a busy machine a start alone can
-// take several seconds, so this waits longer than a window's answer would take.
-bool RecordWritten(const std::wstring& record) {
-    return WaitFor([&] { return Exists(record); }, std::chrono::seconds(20));
-}
-
-std::vector<std::string> ReadLines(const std::wstring& file) {
-    std::ifstream in(testing_support::ToFsPath(file));
+// take several seconds, so this waits longer than a window's answer would take. The recorder
+// renames the record into place whole, but on Windows the renaming process holds it open with
+// delete access for a moment after the new name appears, and a reader that does not share delete
+// access is refused: the record counts as written once it can be opened, and is read then.
+std::optional<std::vector<std::string>> ReadRecord(const std::wstring& record) {
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
+    const bool opened = WaitFor(
+        [&] {
+            std::ifstream in(testing_support::ToFsPath(record));
+            if (!in.is_open()) {
+                return false;
+            }
+            for (std::string line; std::getline(in, line);) {
+                lines.push_back(line);
+            }
+            return true;
+        },
+        std::chrono::seconds(20));
+    if (!opened) {
+        return std::nullopt;
     }
     return lines;
 }
@@ -411,10 +422,11 @@ TEST_F(InstallFlow, WithoutRightsInstallRestartsElevatedOnTheProgressScreen) {
     ASSERT_TRUE(WindowGone());
     EXPECT_FALSE(client.ran);
     client.Finish();
-    ASSERT_TRUE(RecordWritten(record));
+    const std::optional<std::vector<std::string>> record_lines = ReadRecord(record);
+    ASSERT_TRUE(record_lines.has_value()) << "no record was written";
     EXPECT_FALSE(client.completed);
 
-    const std::vector<std::string> lines = ReadLines(record);
+    const std::vector<std::string>& lines = *record_lines;
     ASSERT_EQ(lines.size(), 5u) << testing::PrintToString(lines);
     EXPECT_EQ(lines[0], wxString(ownPath).utf8_string());
     // The relaunch entries come first, in any order among themselves; then the other options
@@ -436,9 +448,9 @@ TEST_F(InstallFlow, WithoutRightsCustomRestartsElevatedOnTheSettingsScreen) {
     user::Click(manager->GetBeginScreen()->GetCustomLink());
     ASSERT_TRUE(WindowGone());
     client.Finish();
-    ASSERT_TRUE(RecordWritten(record));
-    const std::vector<std::string> lines = ReadLines(record);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "/screen=set"), lines.end());
+    const std::optional<std::vector<std::string>> lines = ReadRecord(record);
+    ASSERT_TRUE(lines.has_value()) << "no record was written";
+    EXPECT_NE(std::find(lines->begin(), lines->end(), "/screen=set"), lines->end());
 }
 
 TEST_F(InstallFlow, TheElevatedInstanceContinuesWhereTheFirstStopped) {
