@@ -1,5 +1,6 @@
 #include "flow/uninstall_steps.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -166,6 +167,19 @@ std::optional<std::wstring> RegistryFolder(const Config& config) {
     return config.Get(L"Registry");
 }
 
+// The report address as configured, except the user part of its authority ("user:password@"),
+// which may hold a password: the client never sends it, and the log never shows it.
+std::wstring AddressForLog(const std::wstring& address) {
+    const std::size_t scheme = address.find(L"://");
+    const std::size_t start = scheme == std::wstring::npos ? 0 : scheme + 3;
+    const std::size_t end = std::min(address.find_first_of(L"/?#", start), address.size());
+    const std::size_t at = address.rfind(L'@', end == 0 ? 0 : end - 1);
+    if (at == std::wstring::npos || at < start || at >= end) {
+        return address;
+    }
+    return address.substr(0, start) + L"***" + address.substr(at);
+}
+
 std::wstring KeyName(const RegistryKey& key) {
     static const wchar_t* const roots[] = {L"HKEY_CURRENT_USER", L"HKEY_LOCAL_MACHINE",
                                            L"HKEY_CLASSES_ROOT"};
@@ -324,7 +338,7 @@ void RemovalStep(const std::shared_ptr<Context>& context, const ProgressCallback
         context->Log(L"report: no address in the product key, nothing sent");
     } else {
         // The address as configured, never a body: only its length.
-        context->Log(L"report: PUT to " + Quoted(report));
+        context->Log(L"report: PUT to " + Quoted(AddressForLog(report)));
         const wnet::event_outcome sent = wnet::report_uninstalled(report);
         if (!sent.session) {
             context->Log(L"report: the HTTP session could not be opened, nothing sent");

@@ -300,7 +300,9 @@ TEST(SilentUninstall, SecondInstanceWhileOneRunsDoesNothing) {
 TEST(SilentUninstallLog, TellsEveryStepOfARunInOrderWithReadablePaths) {
     Installed product;
     const std::string id = ToUtf8(product.systemName);
-    const std::wstring report = ReceiverUrl(id, "status/200");
+    // The user part of an address is never sent, and never logged: it may hold a password.
+    std::wstring report = ReceiverUrl(id, "status/200");
+    report.insert(report.find(L"//") + 2, L"admin:s3cret@");
     product.Seed(report);
     const Directory foreign = product.install.Join(L"\u00dcber \u65e5\u672c");
     WriteTextFile(foreign.Join(L"a.bin").Path(), "a");
@@ -316,51 +318,54 @@ TEST(SilentUninstallLog, TellsEveryStepOfARunInOrderWithReadablePaths) {
     const std::vector<std::string> lines = log.Lines();
     const std::string key = "HKEY_CURRENT_USER\\SOFTWARE\\OlvarenReg\\" + id;
     EXPECT_TRUE(InOrder(
-        lines, {"an earlier run",
-                id + "Uninstaller 3.4.0 started: " + Quoted(product.ownPath),
-                "options: ",
-                "elevated: ",
-                "log: " + Quoted(log.path),
-                "folder being emptied: " + Quoted(product.install),
-                "local data folder: " + Quoted(product.context->GetLocalDataDirectory()),
-                "roaming data folder: ",
-                "temporary folder: ",
-                "start-menu folder: ",
-                "desktop shortcut: ",
-                "start-up shortcut: ",
-                "start-menu shortcut: ",
-                "product key: " + key,
-                "installed-programs entry: ",
-                "autostart value: ",
-                "language: ",
-                "step 1 of 3 (prepare): start",
-                "step 1 of 3 (prepare): end",
-                "step 2 of 3 (removal): start",
-                "removal: folder " + Quoted(foreign) + ": 2 entries removed",
-                "removal: top of " + Quoted(product.install) + ": ",
-                "removal: local data folder " + Quoted(product.context->GetLocalDataDirectory()) +
-                    ": 2 entries removed",
-                "removal: roaming data folder ",
-                "removal: temporary folder ",
-                "removal: shortcut ",
-                "removal: shortcut ",
-                "removal: shortcut ",
-                "removal: start-menu folder ",
-                "report: PUT to \"" + ToUtf8(report) + "\"",
-                "report: body 32 bytes, HTTP status 200 (accepted)",
-                "removal: key " + key + " deleted",
-                "removal: key ",
-                "step 2 of 3 (removal): end",
-                "step 3 of 3 (autostart value): start",
-                "removal: autostart value \"" + id + "\" of ",
-                "step 3 of 3 (autostart value): end",
-                "delayed removal: started ",
-                "exit code -1"}));
+        lines,
+        {"an earlier run",
+         id + "Uninstaller 3.4.0 started: " + Quoted(product.ownPath),
+         "options: ",
+         "elevated: ",
+         "log: " + Quoted(log.path),
+         "folder being emptied: " + Quoted(product.install),
+         "local data folder: " + Quoted(product.context->GetLocalDataDirectory()),
+         "roaming data folder: ",
+         "temporary folder: ",
+         "start-menu folder: ",
+         "desktop shortcut: ",
+         "start-up shortcut: ",
+         "start-menu shortcut: ",
+         "product key: " + key,
+         "installed-programs entry: ",
+         "autostart value: ",
+         "language: ",
+         "step 1 of 3 (prepare): start",
+         "step 1 of 3 (prepare): end",
+         "step 2 of 3 (removal): start",
+         "removal: folder " + Quoted(foreign) + ": 2 entries removed",
+         "removal: top of " + Quoted(product.install) + ": ",
+         "removal: local data folder " + Quoted(product.context->GetLocalDataDirectory()) +
+             ": 2 entries removed",
+         "removal: roaming data folder ",
+         "removal: temporary folder ",
+         "removal: shortcut ",
+         "removal: shortcut ",
+         "removal: shortcut ",
+         "removal: start-menu folder ",
+         "report: PUT to \"" + ToUtf8(ReceiverUrl(id, "status/200")).insert(7, "***@") + "\"",
+         "report: body 32 bytes, HTTP status 200 (accepted)",
+         "removal: key " + key + " deleted",
+         "removal: key ",
+         "step 2 of 3 (removal): end",
+         "step 3 of 3 (autostart value): start",
+         "removal: autostart value \"" + id + "\" of ",
+         "step 3 of 3 (autostart value): end",
+         "delayed removal: started ",
+         "exit code -1"}));
     EXPECT_EQ(lines.back(), "exit code -1");
     const std::string options = lines.size() > 2 ? lines[2] : "";
     EXPECT_NE(options.find(ToUtf8(log.Option())), std::string::npos) << options;
     // The body never: only its length.
     EXPECT_EQ(ReadTextFile(log.path).find("application:uninstalled"), std::string::npos);
+    EXPECT_EQ(ReadTextFile(log.path).find("s3cret"), std::string::npos);
+    EXPECT_NE(ReceivedRequests(id).find("PUT /" + id + "/status/200 "), std::string::npos);
 }
 
 TEST(SilentUninstallLog, FailingRunEndsWithItsFailureAndExitCode) {
