@@ -5,7 +5,7 @@
 # both afresh, in a sandbox of its own, so that no delayed removal of an earlier round reaches
 # it). Prints the median of the per-round ratios, their spread and the peak memory of both; a
 # second line compares the same uninstall with a removal log (/log) against it without, the
-# three sides taking turns in the same rounds. Native release build; everything happens in a
+# three sides taking turns in the same rounds, and adds the median processor time of both. Native release build; everything happens in a
 # sandbox.
 #   bash scripts/bench-uninstall.sh [files]
 # Environment: PELLAMOR_BENCH_FILES (default 10000), the files when none is given;
@@ -84,4 +84,11 @@ peak() { # the largest "Maximum resident set size (kbytes)" of the reports, in M
 }
 echo "$(print_rounds "uninstall $(count_label "$files") files" "rm -rf" <"$work/rounds");" \
     "peak memory $(peak "$work"/uninstall.*) MiB vs rm -rf $(peak "$work"/rm.*) MiB"
-print_rounds "uninstall $(count_label "$files") files with /log" "without" 3 1 <"$work/rounds"
+cpu() { # the median user + system seconds of the reports: what the program itself spent,
+    # which waiting for a busy disk does not change
+    for report in "$@"; do
+        sed -n 's/.*\(User\|System\) time (seconds): //p' "$report" | awk '{ s += $1 } END { print s }'
+    done | python3 -c 'import statistics, sys; print("%.3f" % statistics.median(map(float, sys.stdin)))'
+}
+echo "$(print_rounds "uninstall $(count_label "$files") files with /log" "without" 3 1 \
+    <"$work/rounds");" "processor time $(cpu "$work"/logged.*) s vs $(cpu "$work"/uninstall.*) s"

@@ -418,26 +418,43 @@ TEST(SilentUninstallLog, HeldFilesAreListedWithTheirError) {
     RestartMachine();
 }
 
-TEST(SilentUninstallLog, LogInsideTheInstallationFolderIsRefusedBeforeAnything) {
-    Installed product;
-    product.Seed(L"");
-    const std::vector<std::wstring> before = product.install.ListNames();
-    const std::wstring inside = product.install.Join(L"drivers").Join(L"uninstall.log").Path();
+TEST(SilentUninstallLog, LogThatCannotBeKeptIsRefusedBeforeAnything) {
+    struct Case {
+        const char* name;
+        std::wstring (*path)(const Installed&);
+        const char* told;
+    };
+    const Case cases[] = {
+        {"inside the installation folder",
+         [](const Installed& product) {
+             return product.install.Join(L"drivers").Join(L"uninstall.log").Path();
+         },
+         "refusing the log file \""},
+        {"in a folder that does not exist",
+         [](const Installed& product) { return product.sandbox.Path(L"missing/uninstall.log"); },
+         "open the log file \""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installed product;
+        product.Seed(L"");
+        const std::vector<std::wstring> before = product.install.ListNames();
+        const std::wstring log = c.path(product);
 
-    const ProgramResult result = product.RunSilent({L"/log=" + inside});
-    ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(std::count(result.errorOutput.begin(), result.errorOutput.end(), '\n'), 1)
-        << result.errorOutput;
-    EXPECT_NE(result.errorOutput.find("refusing the log file \"" + ToUtf8(inside) + "\""),
-              std::string::npos)
-        << result.errorOutput;
-    EXPECT_FALSE(Exists(inside));
-    EXPECT_EQ(product.install.ListNames(), before);
-    EXPECT_TRUE(Exists(product.install.Join(L"drivers").Join(L"db.bin").Path()));
-    EXPECT_TRUE(product.AllTargetsLeft());
-    EXPECT_TRUE(product.AllKeysLeft());
-    EXPECT_EQ(product.ScheduledRemovals(), std::vector<std::string>{}) << "nothing scheduled";
+        const ProgramResult result = product.RunSilent({L"/log=" + log});
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(std::count(result.errorOutput.begin(), result.errorOutput.end(), '\n'), 1)
+            << result.errorOutput;
+        EXPECT_EQ(result.errorOutput.rfind(c.told + ToUtf8(log) + "\"", 0), 0u)
+            << result.errorOutput;
+        EXPECT_FALSE(Exists(log));
+        EXPECT_EQ(product.install.ListNames(), before);
+        EXPECT_TRUE(Exists(product.install.Join(L"drivers").Join(L"db.bin").Path()));
+        EXPECT_TRUE(product.AllTargetsLeft());
+        EXPECT_TRUE(product.AllKeysLeft());
+        EXPECT_EQ(product.ScheduledRemovals(), std::vector<std::string>{}) << "nothing scheduled";
+    }
 }
 
 TEST(SilentUninstallLog, KilledRunLeavesItsLogUpToTheKill) {

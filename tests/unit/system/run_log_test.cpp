@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
-#include <system_error>
 
 #include "support/system/sandbox.h"
 #include "system/directory.h"
@@ -44,10 +42,8 @@ TEST(RunLog, RefusesALinkAtItsLastComponentAndWritesNothingThrough) {
     const std::wstring target = sandbox.Path(L"elsewhere.txt");
     const std::wstring link = sandbox.Path(L"run.log");
     WriteTextFile(target, "precious\n");
-    std::error_code error;
-    std::filesystem::create_symlink(ToFsPath(target), ToFsPath(link), error);
-    if (error) {
-        GTEST_SKIP() << "no file links here: " << error.message();
+    if (!CreateFileLink(target, link)) {
+        GTEST_SKIP() << "no file links here";
     }
     EXPECT_THROW(RunLog{link}, FileError);
     EXPECT_EQ(ReadTextFile(target), "precious\n");
