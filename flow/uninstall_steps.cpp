@@ -319,7 +319,13 @@ void RemovalStep(const std::shared_ptr<Context>& context, const ProgressCallback
         context->Checkpoint();
         if (Known(base)) {
             const Directory link = Below(base.Join(shortcut), base);
-            const bool present = link.GetType() != EntryType::Missing;
+            // Only for the log: an entry that cannot even be looked at counts as present, and
+            // its removal then says what is wrong with it.
+            bool present = true;
+            try {
+                present = link.GetType() != EntryType::Missing;
+            } catch (const FileError&) {
+            }
             link.RemoveFile();
             context->Log(L"removal: shortcut " + Quoted(link.Path()) +
                          (present ? L" removed" : L" not present"));
