@@ -152,6 +152,7 @@ void EndUnfinishedRun() {
     // The worker still uses the client, its task list and its context, and would post to the
     // application object: the static destructors and the toolkit's clean-up must not run under
     // it. What it has not done yet stays for the next start, as after any interrupted run.
+    GetClient().NoteExitCode(unfinishedRunExitCode);
     std::fflush(nullptr);
     std::_Exit(unfinishedRunExitCode);
 }
@@ -196,5 +197,7 @@ int RunProgram(int argc, char** argv, wxAppConsole* (*createWindowApp)()) {
     toolkitArguments.push_back(nullptr);
     int count = static_cast<int>(arguments.size());
     const int code = wxEntry(count, toolkitArguments.data());
-    return FailureExitCode() != 0 ? FailureExitCode() : code;
+    const int exitCode = FailureExitCode() != 0 ? FailureExitCode() : code;
+    GetClient().NoteExitCode(exitCode);
+    return exitCode;
 }

@@ -6,10 +6,12 @@
 
 #include "config/command_line.h"
 #include "config/languages.h"
+#include "flow/process_exception.h"
 #include "flow/uninstall_steps.h"
 #include "net/http.h"
 #include "system/platform.h"
 #include "system/process.h"
+#include "system/run_log.h"
 #include "system/text.h"
 
 namespace {
@@ -33,6 +35,16 @@ public:
 private:
     const Context& context;
 };
+
+// A step that writes its start and its end to the run's log.
+ProgressStep Logged(std::wstring name, ProgressStep step) {
+    return [name = std::move(name), step = std::move(step)](const std::shared_ptr<Context>& context,
+                                                            const ProgressCallback& progress) {
+        context->Log(L"step " + name + L": start");
+        step(context, progress);
+        context->Log(L"step " + name + L": end");
+    };
+}
 
 } // namespace
 
@@ -74,6 +86,7 @@ bool Client::Initialize(const ConfigDictionary& commandLine, const std::wstring&
             config->SetFlag(L"asadmin");
         }
     }
+    OpenLog();
     launchControl = std::make_shared<LaunchControl>(context);
     wnet::http::set_user_agent(context->GetSystemName() + name + L"/" + clientVersion);
 
@@ -82,6 +95,7 @@ bool Client::Initialize(const ConfigDictionary& commandLine, const std::wstring&
     }
     if (config->Has(L"silent")) {
         config->Set(L"lang", languageCode);
+        context->Log(L"language: " + languageCode);
         {
             const RestartRemovalReport report(*context);
             GetProcess()(ProgressCallback());
@@ -117,7 +131,15 @@ ProcessFunction Client::GetProcess() {
             throw RunStopped();
         }
         ComApartment apartment;
-        tasks.Run(context, progress);
+        try {
+            tasks.Run(context, progress);
+        } catch (const RunStopped&) {
+            context->Log(L"stopped between two entries: the program is ending");
+            throw;
+        } catch (const std::exception& failure) {
+            context->Log(L"failed: " + DescribeFailure(failure));
+            throw;
+        }
     };
 }
 
@@ -138,7 +160,42 @@ LanguageSelection Client::GetLanguage() {
 }
 
 void Client::SetLanguage(const std::wstring& code) {
+    if (config->Get(L"lang") != code || !languageLogged) {
+        context->Log(L"language: " + code);
+        languageLogged = true;
+    }
     config->Set(L"lang", code);
+}
+
+void Client::NoteExitCode(int code) {
+    if (context) {
+        context->Log(L"exit code " + std::to_wstring(code));
+    }
+}
+
+void Client::OpenLog() {
+    if (!config->Has(L"log")) {
+        return;
+    }
+    std::wstring path = config->Get(L"log");
+    if (path.empty()) {
+        // The user's temporary folder itself: the product's own one inside it is removed.
+        const Directory temp = context->GetFileSystem()->GetSystemDirectory(SystemDirectory::Temp);
+        if (temp.Empty()) {
+            throw RemovalRefused(L"no temporary folder for the log; nothing was removed");
+        }
+        path = temp.Join(DefaultLogName(context->GetSystemName(), std::chrono::system_clock::now()))
+                   .Path();
+    }
+    CheckLogLocation(*context, path);
+    context->OpenLog(path);
+    context->Log(context->GetSystemName() + name + L" " + clientVersion + L" started: " + L"\"" +
+                 context->GetOwnPath() + L"\"");
+    context->Log(L"options: " + SerializeOptions(*options, {L"0"}));
+    context->Log(noAdmin   ? std::wstring(L"elevated: not tested (noadmin)")
+                 : isAdmin ? std::wstring(L"elevated: yes")
+                           : std::wstring(L"elevated: no"));
+    context->Log(L"log: \"" + path + L"\"");
 }
 
 std::wstring BuildRestartParameters(const Config& options, const Config& relaunch) {
@@ -170,14 +227,26 @@ AppUninstaller::AppUninstaller() : Client(ClientKind::Uninstall, L"Uninstaller")
 bool AppUninstaller::Prepare() {
     launchControl->SetProduct(GetConfig()->Get(L"MainExe"),
                               context->GetFileSystem()->GetInstallDirectory().Path());
-    tasks.Add(ProgressStep(EmptyStep));
-    tasks.Add(ProgressStep(RemovalStep));
-    tasks.Add(ProgressStep(AutostartRemovalStep));
+    LogRemovalTargets(*context);
+    tasks.Add(Logged(L"1 of 3 (prepare)", EmptyStep));
+    tasks.Add(Logged(L"2 of 3 (removal)", RemovalStep));
+    tasks.Add(Logged(L"3 of 3 (autostart value)", AutostartRemovalStep));
     return true;
 }
 
 void AppUninstaller::Complete() {
-    if (context && context->IsUninstalled()) {
-        ScheduleFolderRemoval(context->GetOwnDirectory().Path(), 10);
+    if (!context) {
+        return;
+    }
+    if (!context->IsUninstalled()) {
+        context->Log(L"delayed removal: not scheduled, the removal did not run to its end");
+        return;
+    }
+    const std::wstring folder = context->GetOwnDirectory().Path();
+    std::wstring command;
+    if (ScheduleFolderRemoval(folder, 10, &command)) {
+        context->Log(L"delayed removal: started " + command);
+    } else {
+        context->Log(L"delayed removal: refused or failed for \"" + folder + L"\"");
     }
 }

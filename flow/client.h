@@ -63,6 +63,10 @@ public:
     /// What the run left to the next restart of the machine (held open by another program), in
     /// the order registered; empty before the run.
     virtual std::vector<std::wstring> GetRestartRemovals() const = 0;
+    /// Writes the process's exit code to the run's log, when there is one. Called last, also
+    /// from a process that ends at once (it gives up after a second when another thread is
+    /// writing).
+    virtual void NoteExitCode(int code) = 0;
 };
 
 /// Everything of a client except Prepare and Complete.
@@ -84,6 +88,7 @@ public:
     void SetLanguage(const std::wstring& code) override;
     bool StopWork(std::chrono::milliseconds limit) override;
     std::vector<std::wstring> GetRestartRemovals() const override;
+    void NoteExitCode(int code) override;
 
     /// The run's context, empty before Initialize.
     std::shared_ptr<Context> GetContext() const { return context; }
@@ -123,6 +128,10 @@ protected:
     std::shared_ptr<OfferList> offers;
 
 private:
+    /// With the option "log": refuses a log file that the run would remove (RemovalRefused),
+    /// opens it (FileError) and writes the run's start to it.
+    void OpenLog();
+
     /// The layered configuration: own writable layer, options, built-in table.
     std::shared_ptr<Config> config;
     /// Where the own path comes from (the operating system unless a test replaces it).
@@ -132,6 +141,8 @@ private:
     /// Task lists running now (the process function's calls that have not returned), guarded
     /// by runMutex; runEnded is notified when one returns.
     int runningLists = 0;
+    /// Whether the log has named the language yet.
+    bool languageLogged = false;
     std::mutex runMutex;
     std::condition_variable runEnded;
 };

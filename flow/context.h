@@ -10,6 +10,7 @@
 
 #include "config/config.h"
 #include "system/file_system.h"
+#include "system/run_log.h"
 
 /// A run that was asked to stop ended at a point between two entries of its work: what was
 /// removed is gone, nothing after it was touched and the run is not marked uninstalled.
@@ -57,6 +58,13 @@ public:
     /// inside a step.
     void SetCheckpointHook(std::function<void()> hook) { checkpointHook = std::move(hook); }
 
+    /// Writes one line to the run's log (nothing before OpenLog). Safe from any thread.
+    void Log(const std::wstring& text) const { log->Write(text); }
+    /// Whether the run writes a log.
+    bool HasLog() const { return log->IsOpen(); }
+    /// Opens the run's log file (RunLog); throws FileError.
+    void OpenLog(const std::wstring& path) { log = std::make_shared<RunLog>(path); }
+
     /// The program's own executable (positional option "0").
     std::wstring GetOwnPath() const;
     /// The folder of the own executable, ending in a separator.
@@ -81,6 +89,7 @@ private:
     bool uninstalled = false;
     std::atomic<bool> stopRequested{false};
     std::function<void()> checkpointHook;
+    std::shared_ptr<RunLog> log = std::make_shared<RunLog>();
     mutable std::mutex restartMutex;
     std::vector<std::wstring> restartRemovals;
 };

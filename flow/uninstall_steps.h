@@ -21,6 +21,14 @@ public:
 /// path of valid names, or when the own folder is, or holds, a protected folder.
 void CheckRemovalTargets(const Context& context);
 
+/// Throws RemovalRefused when logPath is, or lies inside, what the removal removes (the
+/// installation folder, the folder being emptied, the data, temporary and start-menu folders,
+/// the shortcuts), compared as LiesWithin does: the run would delete its own log.
+void CheckLogLocation(const Context& context, const std::wstring& logPath);
+
+/// Writes to the run's log the folders, shortcuts and keys the removal resolved.
+void LogRemovalTargets(const Context& context);
+
 /// The first uninstall step: does nothing, so progress shows one third at once.
 void EmptyStep(const std::shared_ptr<Context>& context, const ProgressCallback& progress);
 

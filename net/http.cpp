@@ -97,6 +97,11 @@ response send(request& req, const sender& send_one) {
 
 std::uint32_t put(const std::wstring& url_text, const std::wstring& body,
                   const std::wstring& content_type) {
+    return put_with_error(url_text, body, content_type).status;
+}
+
+put_outcome put_with_error(const std::wstring& url_text, const std::wstring& body,
+                           const std::wstring& content_type) {
     request req;
     req.method = L"PUT";
     req.url = url::parse(url_text);
@@ -104,7 +109,7 @@ std::uint32_t put(const std::wstring& url_text, const std::wstring& body,
         req.headers.emplace(L"Content-Type", content_type);
     }
     const response res = send(req, [&body](request& r) { return execute(r, body); });
-    return res.status; // the handles close with `res`
+    return {res.status, res.error}; // the handles close with `res`
 }
 
 } // namespace wnet::http

@@ -161,6 +161,17 @@ response send(request& req, const sender& send_one);
 std::uint32_t put(const std::wstring& url_text, const std::wstring& body,
                   const std::wstring& content_type);
 
+/// Like `put`, with the error code of the last exchange as well (0, a system error code,
+/// error_no_session or error_too_many_redirects).
+struct put_outcome {
+    /// The final status, 0 when no answer came.
+    std::uint32_t status = 0;
+    /// The last exchange's error code.
+    std::uint32_t error = 0;
+};
+put_outcome put_with_error(const std::wstring& url_text, const std::wstring& body,
+                           const std::wstring& content_type);
+
 /// True for the statuses 301, 302, 303, 307 and 308.
 bool is_redirect(const response& res);
 

@@ -24,9 +24,9 @@ struct RemovalResult {
 /// RemoveTreeLeavingHeld): registered for the restart inside folder, each passed to noted at
 /// once and counted.
 struct HeldEntries {
-    std::wstring folder;                            ///< the folder being emptied
-    std::function<void(const std::wstring&)> noted; ///< told each registered path
-    std::size_t count = 0;                          ///< paths registered so far
+    std::wstring folder;                                 ///< the folder being emptied
+    std::function<void(const std::wstring&, int)> noted; ///< told each registered path, error
+    std::size_t count = 0;                               ///< paths registered so far
 };
 
 /// Removes path with everything below it without following links or crossing mount points.
@@ -70,9 +70,10 @@ bool TerminateProcessById(std::uint32_t id);
 /// Creates a process from a command line that fits the command-line buffer.
 bool CreateProcessFromCommandLine(const std::wstring& commandLine,
                                   const std::wstring& workingFolder, bool wait);
-/// Starts the hidden interpreter that waits delaySeconds and removes folder (already checked).
+/// Starts the hidden interpreter that waits delaySeconds and removes folder (already checked);
+/// command, when given, receives the started command line.
 bool StartFolderRemoval(const std::wstring& folder, const std::wstring& workingFolder,
-                        int delaySeconds);
+                        int delaySeconds, std::wstring* command);
 /// The real administrator check.
 bool IsUserAdmin();
 

@@ -117,18 +117,20 @@ int RemoveAtRestart(const std::wstring& path, const Directory& folder) {
         return error != 0 ? error : backend::OutsideFolderCode();
     }
     // Checked in the resolved form: that is what the restart will remove.
-    const std::wstring target = backend::ComparablePath(registered);
-    const std::wstring inside = backend::ComparablePath(folder.Path());
-    const bool within =
-        !inside.empty() &&
-        (target == inside ||
-         (target.size() > inside.size() && target.compare(0, inside.size(), inside) == 0 &&
-          (backend::IsComparableSeparator(target[inside.size()]) ||
-           backend::IsComparableSeparator(inside.back()))));
-    if (!within) {
+    if (!LiesWithin(registered, folder.Path())) {
         return backend::OutsideFolderCode();
     }
     return backend::RegisterRemovalAtRestart(registered);
+}
+
+bool LiesWithin(const std::wstring& path, const std::wstring& folder) {
+    const std::wstring target = backend::ComparablePath(path);
+    const std::wstring inside = backend::ComparablePath(folder);
+    return !inside.empty() &&
+           (target == inside ||
+            (target.size() > inside.size() && target.compare(0, inside.size(), inside) == 0 &&
+             (backend::IsComparableSeparator(target[inside.size()]) ||
+              backend::IsComparableSeparator(inside.back()))));
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {

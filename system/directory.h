@@ -63,8 +63,9 @@ public:
     /// error; any other failure throws FileError.
     void RemoveFile() const;
 
-    /// Called with each path the moment it is registered for removal at the next restart.
-    using RestartNote = std::function<void(const std::wstring&)>;
+    /// Called with each path the moment it is registered for removal at the next restart, and
+    /// the system's error code with which its removal failed.
+    using RestartNote = std::function<void(const std::wstring&, int)>;
     /// Like RemoveTreeStrictly, except for an entry another program holds open
     /// (HeldByAnotherProgram): that entry is registered for removal at the next restart
     /// (RemoveAtRestart, inside folder), passed to registered at once, and the removal goes on.
@@ -109,6 +110,11 @@ bool HeldByAnotherProgram(const std::wstring& path, int errorCode);
 /// system's error code when the system refuses (for example without administrator rights),
 /// when the path cannot be resolved, or when it lies outside folder.
 int RemoveAtRestart(const std::wstring& path, const Directory& folder);
+
+/// Whether path is folder or lies inside it, both compared in the system's own way: real paths
+/// natively (links resolved where the path exists), full long-name paths without regard to case
+/// on Windows. An empty folder contains nothing.
+bool LiesWithin(const std::wstring& path, const std::wstring& folder);
 
 /// Whether two paths name the same location when compared component by component: runs of
 /// "\\" and "/" count as one separator, letters compare case-sensitively.

@@ -72,7 +72,8 @@ void OverrideUserAdmin(std::optional<bool> answer) {
     adminOverride = answer;
 }
 
-bool ScheduleFolderRemoval(const std::wstring& folder, int delaySeconds) {
+bool ScheduleFolderRemoval(const std::wstring& folder, int delaySeconds,
+                           std::wstring* startedCommand) {
     for (wchar_t c : folder) {
         if (IsUnsafeForCommandInterpreter(c)) {
             return false;
@@ -102,5 +103,5 @@ bool ScheduleFolderRemoval(const std::wstring& folder, int delaySeconds) {
         Directory::IsAbsolute(parent + Directory::Separator())) {
         parent += Directory::Separator(); // "C:" alone names the drive's current folder
     }
-    return backend::StartFolderRemoval(target, parent, delaySeconds);
+    return backend::StartFolderRemoval(target, parent, delaySeconds, startedCommand);
 }

@@ -50,5 +50,6 @@ void OverrideUserAdmin(std::optional<bool> answer);
 /// everything in it (a trailing separator is dropped; it runs in the folder's parent). Refuses,
 /// and returns false, for a drive or file-system root and for a path the interpreter would
 /// reinterpret (containing '%', '"' or a control character). Returns whether the command was
-/// started.
-bool ScheduleFolderRemoval(const std::wstring& folder, int delaySeconds);
+/// started; startedCommand, when given, then receives its command line.
+bool ScheduleFolderRemoval(const std::wstring& folder, int delaySeconds,
+                           std::wstring* startedCommand = nullptr);

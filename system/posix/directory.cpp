@@ -83,7 +83,7 @@ bool LeaveToRestart(backend::HeldEntries* held, const std::string& path, int err
         RemoveAtRestart(wide, Directory(held->folder)) == 0) {
         ++held->count;
         if (held->noted) {
-            held->noted(wide);
+            held->noted(wide, error);
         }
         return true;
     }

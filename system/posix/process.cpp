@@ -274,7 +274,7 @@ bool CreateProcessFromCommandLine(const std::wstring& commandLine,
 }
 
 bool StartFolderRemoval(const std::wstring& folder, const std::wstring& workingFolder,
-                        int delaySeconds) {
+                        int delaySeconds, std::wstring* startedCommand) {
     // The folder travels as an argument; the script text is fixed.
     const std::vector<std::string> arguments{"/bin/sh",
                                              "-c",
@@ -290,6 +290,9 @@ bool StartFolderRemoval(const std::wstring& folder, const std::wstring& workingF
         command += (command.empty() ? L"" : L" ") + FromUtf8(argument);
     }
     RecordStart(command, workingFolder);
+    if (startedCommand != nullptr) {
+        *startedCommand = command;
+    }
     return true;
 }
 

@@ -98,7 +98,7 @@ public:
             RemoveAtRestart(path, Directory(held->folder)) == 0) {
             ++held->count;
             if (held->noted) {
-                held->noted(shown);
+                held->noted(shown, static_cast<int>(error));
             }
             return true;
         }

@@ -102,13 +102,16 @@ bool CreateProcessFromCommandLine(const std::wstring& commandLine,
 }
 
 bool StartFolderRemoval(const std::wstring& folder, const std::wstring& workingFolder,
-                        int delaySeconds) {
+                        int delaySeconds, std::wstring* startedCommand) {
     const std::wstring command = L"cmd /C timeout /t " + std::to_wstring(delaySeconds) +
                                  L" /nobreak & rmdir /s /q \"" + folder + L"\"";
     if (!StartProcess(command, workingFolder, false)) {
         return false;
     }
     RecordStart(command, workingFolder);
+    if (startedCommand != nullptr) {
+        *startedCommand = command;
+    }
     return true;
 }
 

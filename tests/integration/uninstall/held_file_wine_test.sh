@@ -7,7 +7,7 @@
 # their folders and the installation folder are in the session manager's pending operations in
 # their long form, and each is named on standard error. After the holder and the program end and
 # Wine restarts (wineboot -r), they are gone too. A held file of another product is never
-# touched.
+# touched. The run's log (/log) names each path left to the restart with its system error.
 #   held_file_wine_test.sh UNINSTALLER.exe FILE_HOLDER.exe TIMEOUT.exe
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
@@ -91,7 +91,7 @@ check "Program Files has a short name" test -n "$short" -a "$short" != 'C:\Progr
 
 set +e
 (cd "$install" && timeout 120 "$WINE64" "$short\\Pellamor\\PellamorUninstaller.exe" \
-    /silent </dev/null >"$work/out.txt" 2>"$work/err.txt")
+    /silent '/log=C:\held-run.log' </dev/null >"$work/out.txt" 2>"$work/err.txt")
 rc=$?
 set -e
 tr -d '\r' <"$work/err.txt" | grep -v '^wine: ' >"$work/told.txt" || true
@@ -115,6 +115,28 @@ before() { # before FILE_LINE FOLDER_LINE: the first comes first in the told lin
     [ "$(grep -nF "$1" "$work/told.txt" | cut -d: -f1)" -lt \
         "$(grep -nF "$2" "$work/told.txt" | cut -d: -f1)" ]
 }
+# The log: the same paths, the held file with its sharing violation (32), the running program
+# with access denied (5), the installation folder last, then the run's end.
+tr -d '\r' <"$drive/held-run.log" | sed 's/^[0-9-]* [0-9:.]*Z //' >"$work/log.txt"
+echo "== the run's log:"
+cat "$work/log.txt"
+left='removal: left to the next restart: '
+logged_start() { # a line of the log begins with the text
+    local line
+    while IFS= read -r line; do [[ $line == "$1"* ]] && return 0; done <"$work/log.txt"
+    return 1
+}
+check "the log names the held file with error 32" \
+    logged_start "$left\"$met\\Pellamor\\sub\\locked.dll\" (system error 32: "
+check "the log names the running program with error 5" \
+    logged_start "$left\"$met\\Pellamor\\tools\\helper.exe\" (system error 5: "
+check "the log names the installation folder last" test \
+    "$(grep -F "$left" "$work/log.txt" | tail -n 1)" = \
+    "$left\"$met\\Pellamor\" (it keeps what is left to the restart)"
+check "the log ends with the run's exit code" test "$(tail -n 1 "$work/log.txt")" = 'exit code -1'
+check "every line of the log has its time stamp" bash -c '! tr -d "\r" <"$1" |
+    grep -Ev "^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}Z " | grep -q .' \
+    _ "$drive/held-run.log"
 check "the held file is named before its folder" before 'sub\locked.dll"' 'sub"'
 check "the running program is named before its folder" before 'tools\helper.exe"' 'tools"'
 check "the running program waits" exists "$install/tools/helper.exe"

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -44,13 +45,15 @@ struct Installed : Installation {
         }
     }
 
-    ProgramResult RunSilent(int seconds = 120) { return StartSilent()->Wait(seconds); }
-    std::unique_ptr<RunningProgram> StartSilent() {
+    ProgramResult RunSilent(const std::vector<std::wstring>& more = {}) {
+        return StartSilent(more)->Wait(120);
+    }
+    std::unique_ptr<RunningProgram> StartSilent(const std::vector<std::wstring>& more = {}) {
         SetEnvironment("PELLAMOR_TEST_REMOVAL_LOG", RemovalLog());
-        return StartProgram(ownPath,
-                            {L"/silent", L"/SystemName=" + systemName, L"/AppData=OlvarenTest",
-                             L"/Registry=OlvarenReg"},
-                            install.Path(), sandbox.Path(L"stderr.txt"));
+        std::vector<std::wstring> arguments{L"/silent", L"/SystemName=" + systemName,
+                                            L"/AppData=OlvarenTest", L"/Registry=OlvarenReg"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return StartProgram(ownPath, arguments, install.Path(), sandbox.Path(L"stderr.txt"));
     }
     std::wstring ProgramName() const { return L"PellamorUninstaller" + ProgramExtension(); }
 
@@ -65,6 +68,53 @@ struct Installed : Installation {
         return lines;
     }
 };
+
+// The log the run writes (outside every folder it removes) and its option.
+struct RunLogFile {
+    std::wstring path;
+    std::wstring Option() const { return L"/log=" + path; }
+    // The lines after the time stamps; fails the test for a line without one.
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        const std::string text = ReadTextFile(path);
+        EXPECT_TRUE(text.empty() || text.back() == '\n') << "a cut line at the end:\n" << text;
+        std::istringstream in(text);
+        const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}Z (.*))");
+        for (std::string line; std::getline(in, line);) {
+            std::smatch match;
+            if (std::regex_match(line, match, stamped)) {
+                lines.push_back(match[1]);
+            } else {
+                ADD_FAILURE() << "a line without its time stamp: " << line;
+            }
+        }
+        return lines;
+    }
+};
+
+// Whether each expected text begins a line of lines, in this order (other lines may come
+// between); the message names the first one missing.
+testing::AssertionResult InOrder(const std::vector<std::string>& lines,
+                                 const std::vector<std::string>& expected) {
+    auto at = lines.begin();
+    for (const std::string& text : expected) {
+        at = std::find_if(at, lines.end(),
+                          [&](const std::string& line) { return line.rfind(text, 0) == 0; });
+        if (at == lines.end()) {
+            std::string all;
+            for (const std::string& line : lines) {
+                all += line + "\n";
+            }
+            return testing::AssertionFailure() << "missing, in this order: " << text << "\n" << all;
+        }
+        ++at;
+    }
+    return testing::AssertionSuccess();
+}
+
+std::string Quoted(const Directory& path) {
+    return "\"" + ToUtf8(path.Path()) + "\"";
+}
 
 // Waits long enough for the delayed folder removal (10 s) to have run.
 bool FolderGoneWithin(const Directory& folder, int seconds) {
@@ -245,6 +295,185 @@ TEST(SilentUninstall, SecondInstanceWhileOneRunsDoesNothing) {
     EXPECT_TRUE(second.AllKeysLeft());
     EXPECT_EQ(second.install.ListNames().size(), 3u);
     EXPECT_EQ(second.ScheduledRemovals(), std::vector<std::string>{}) << "nothing scheduled";
+}
+
+TEST(SilentUninstallLog, TellsEveryStepOfARunInOrderWithReadablePaths) {
+    Installed product;
+    const std::string id = ToUtf8(product.systemName);
+    // The user part of an address is never sent, and never logged: it may hold a password.
+    std::wstring report = ReceiverUrl(id, "status/200");
+    report.insert(report.find(L"//") + 2, L"admin:s3cret@");
+    product.Seed(report);
+    const Directory foreign = product.install.Join(L"\u00dcber \u65e5\u672c");
+    WriteTextFile(foreign.Join(L"a.bin").Path(), "a");
+    const RunLogFile log{product.sandbox.Path(L"logs/uninstall.log")};
+    WriteTextFile(log.path, "2026-01-01 00:00:00.000Z an earlier run\n");
+
+    const ProgramResult result = product.RunSilent({log.Option()});
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, -1);
+    EXPECT_EQ(result.errorOutput, "");
+    EXPECT_FALSE(product.AnyTargetLeft());
+
+    const std::vector<std::string> lines = log.Lines();
+    const std::string key = "HKEY_CURRENT_USER\\SOFTWARE\\OlvarenReg\\" + id;
+    EXPECT_TRUE(InOrder(
+        lines,
+        {"an earlier run",
+         id + "Uninstaller 3.4.0 started: " + Quoted(product.ownPath),
+         "options: ",
+         "elevated: ",
+         "log: " + Quoted(log.path),
+         "folder being emptied: " + Quoted(product.install),
+         "local data folder: " + Quoted(product.context->GetLocalDataDirectory()),
+         "roaming data folder: ",
+         "temporary folder: ",
+         "start-menu folder: ",
+         "desktop shortcut: ",
+         "start-up shortcut: ",
+         "start-menu shortcut: ",
+         "product key: " + key,
+         "installed-programs entry: ",
+         "autostart value: ",
+         "language: ",
+         "step 1 of 3 (prepare): start",
+         "step 1 of 3 (prepare): end",
+         "step 2 of 3 (removal): start",
+         "removal: folder " + Quoted(foreign) + ": 2 entries removed",
+         "removal: top of " + Quoted(product.install) + ": ",
+         "removal: local data folder " + Quoted(product.context->GetLocalDataDirectory()) +
+             ": 2 entries removed",
+         "removal: roaming data folder ",
+         "removal: temporary folder ",
+         "removal: shortcut ",
+         "removal: shortcut ",
+         "removal: shortcut ",
+         "removal: start-menu folder ",
+         "report: PUT to \"" + ToUtf8(ReceiverUrl(id, "status/200")).insert(7, "***@") + "\"",
+         "report: body 32 bytes, HTTP status 200 (accepted)",
+         "removal: key " + key + " deleted",
+         "removal: key ",
+         "step 2 of 3 (removal): end",
+         "step 3 of 3 (autostart value): start",
+         "removal: autostart value \"" + id + "\" of ",
+         "step 3 of 3 (autostart value): end",
+         "delayed removal: started ",
+         "exit code -1"}));
+    EXPECT_EQ(lines.back(), "exit code -1");
+    const std::string options = lines.size() > 2 ? lines[2] : "";
+    EXPECT_NE(options.find(ToUtf8(log.Option())), std::string::npos) << options;
+    // The body never: only its length.
+    EXPECT_EQ(ReadTextFile(log.path).find("application:uninstalled"), std::string::npos);
+    EXPECT_EQ(ReadTextFile(log.path).find("s3cret"), std::string::npos);
+    EXPECT_NE(ReceivedRequests(id).find("PUT /" + id + "/status/200 "), std::string::npos);
+}
+
+TEST(SilentUninstallLog, FailingRunEndsWithItsFailureAndExitCode) {
+    Installed product;
+    product.Seed(L"");
+    const Directory locked = product.install.Join(L"pellamor.exe");
+    const RunLogFile log{product.sandbox.Path(L"uninstall.log")};
+    ProgramResult result;
+    {
+        Undeletable hold(locked.Path());
+        if (!hold.Ready()) {
+            GTEST_SKIP() << "no way to make a file undeletable here";
+        }
+        result = product.RunSilent({log.Option()});
+    }
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(InOrder(lines, {"step 2 of 3 (removal): start",
+                                "failed: remove " + Quoted(locked) + " failed: ", "exit code 1"}));
+    const std::string failure = lines[lines.size() - 2];
+    EXPECT_NE(failure.find("(system error "), std::string::npos) << failure;
+    EXPECT_EQ(lines.back(), "exit code 1");
+    EXPECT_TRUE(product.AllKeysLeft());
+}
+
+TEST(SilentUninstallLog, HeldFilesAreListedWithTheirError) {
+    if (!IsolatedFromSystem()) {
+        GTEST_SKIP() << "a restart acts on the whole machine: Windows has a test in a Wine "
+                        "prefix of its own";
+    }
+    Installed product;
+    product.Seed(L"");
+    const Directory drivers = product.install.Join(L"drivers");
+    const RunLogFile log{product.sandbox.Path(L"uninstall.log")};
+    ProgramResult result;
+    {
+        const HeldOpen hold(drivers.Join(L"db.bin").Path());
+        ASSERT_TRUE(hold.Ready());
+        result = product.RunSilent({log.Option()});
+    }
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, -1);
+    const std::string left = "removal: left to the next restart: ";
+    EXPECT_TRUE(InOrder(log.Lines(), {left + Quoted(drivers.Join(L"db.bin")) + " (system error ",
+                                      left + Quoted(drivers) + " (system error ",
+                                      "removal: folder " + Quoted(drivers) + ": ",
+                                      left + Quoted(product.install) + " (", "exit code -1"}));
+    RestartMachine();
+}
+
+TEST(SilentUninstallLog, LogThatCannotBeKeptIsRefusedBeforeAnything) {
+    struct Case {
+        const char* name;
+        std::wstring (*path)(const Installed&);
+        const char* told;
+    };
+    const Case cases[] = {
+        {"inside the installation folder",
+         [](const Installed& product) {
+             return product.install.Join(L"drivers").Join(L"uninstall.log").Path();
+         },
+         "refusing the log file \""},
+        {"in a folder that does not exist",
+         [](const Installed& product) { return product.sandbox.Path(L"missing/uninstall.log"); },
+         "open the log file \""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installed product;
+        product.Seed(L"");
+        const std::vector<std::wstring> before = product.install.ListNames();
+        const std::wstring log = c.path(product);
+
+        const ProgramResult result = product.RunSilent({L"/log=" + log});
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(std::count(result.errorOutput.begin(), result.errorOutput.end(), '\n'), 1)
+            << result.errorOutput;
+        EXPECT_EQ(result.errorOutput.rfind(c.told + ToUtf8(log) + "\"", 0), 0u)
+            << result.errorOutput;
+        EXPECT_FALSE(Exists(log));
+        EXPECT_EQ(product.install.ListNames(), before);
+        EXPECT_TRUE(Exists(product.install.Join(L"drivers").Join(L"db.bin").Path()));
+        EXPECT_TRUE(product.AllTargetsLeft());
+        EXPECT_TRUE(product.AllKeysLeft());
+        EXPECT_EQ(product.ScheduledRemovals(), std::vector<std::string>{}) << "nothing scheduled";
+    }
+}
+
+TEST(SilentUninstallLog, KilledRunLeavesItsLogUpToTheKill) {
+    Installed product;
+    const std::string id = ToUtf8(product.systemName);
+    // The report waits for an answer that never comes: the run is killed there.
+    const std::wstring report = ReceiverUrl(id, "hang");
+    product.Seed(report);
+    const RunLogFile log{product.sandbox.Path(L"uninstall.log")};
+    auto running = product.StartSilent({log.Option()});
+    ASSERT_TRUE(WaitFor([&] { return !ReceivedRequests(id).empty(); }, 60));
+    running.reset(); // killed, and waited for
+
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(InOrder(lines, {"step 2 of 3 (removal): start", "removal: start-menu folder ",
+                                "report: PUT to \"" + ToUtf8(report) + "\""}));
+    EXPECT_EQ(lines.back(), "report: PUT to \"" + ToUtf8(report) + "\"");
+    EXPECT_TRUE(product.AllKeysLeft()) << "killed before the keys";
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 # the wizard with Escape (a close request on the confirmation screen) and checks that it ends
 # with 0, no crash and no sanitizer report: the single-instance guard must be released while the
 # toolkit is still up, never by a static destructor. Nothing is installed in the sandbox, so a
-# regression that removed something could only touch the sandbox.
+# regression that removed something could only touch the sandbox. The window writes the log
+# /log asks for: from the start to the cancelled run's exit code.
 #   window_start_test.sh PROGRAM
 set -uo pipefail
 program=$(realpath "${1:?program}")
@@ -19,7 +20,7 @@ export LSAN_OPTIONS="suppressions=$here/toolkit-leaks.supp:print_suppressions=0"
 cat >"$box/drive.sh" <<'DRIVE'
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-"$1" </dev/null >"$2" 2>&1 &
+"$1" "$3" </dev/null >"$2" 2>&1 &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Olvaren Pellamor Uninstall' |
     head -n 1)
@@ -38,7 +39,8 @@ DRIVE
 HOME=$box/home XDG_DATA_HOME=$box/home/.local/share XDG_CONFIG_HOME=$box/home/.config \
     XDG_DESKTOP_DIR=$box/home/Desktop PELLAMOR_MACHINE_ROOT=$box/machine GDK_BACKEND=x11 \
     timeout -k 5 120 xvfb-run -a -s '-screen 0 1024x768x24' \
-    bash "$box/drive.sh" "$box/install/$(basename "$program")" "$box/out" </dev/null
+    bash "$box/drive.sh" "$box/install/$(basename "$program")" "$box/out" "/log=$box/window.log" \
+    </dev/null
 rc=$?
 cat "$box/out"
 if [ "$rc" != 0 ]; then
@@ -53,4 +55,16 @@ if [ ! -f "$box/install/$(basename "$program")" ]; then
     echo "FAIL: the cancelled wizard removed its own program"
     exit 1
 fi
-echo "closed with Escape, ended with 0, no crash"
+log=$(sed 's/^[0-9-]* [0-9:.]*Z //' "$box/window.log" 2>/dev/null)
+for line in "Uninstaller 3.4.0 started: " "language: " \
+    "delayed removal: not scheduled, the removal did not run to its end" "exit code 0"; do
+    if ! grep -qF -- "$line" <<<"$log"; then
+        printf 'FAIL: the log lacks "%s":\n%s\n' "$line" "$log"
+        exit 1
+    fi
+done
+if [ "$(tail -n 1 <<<"$log")" != "exit code 0" ]; then
+    printf 'FAIL: the log does not end with the exit code:\n%s\n' "$log"
+    exit 1
+fi
+echo "closed with Escape, ended with 0, no crash, the log written"

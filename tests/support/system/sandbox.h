@@ -105,6 +105,9 @@ bool Exists(const std::wstring& path);
 void MakeReadOnly(const std::wstring& path);
 /// Creates a link to a folder; false when the platform cannot make one here.
 bool CreateFolderLink(const std::wstring& target, const std::wstring& link);
+/// Creates a link to a file (a symbolic link, on Windows a reparse point); false when the
+/// platform cannot make one here.
+bool CreateFileLink(const std::wstring& target, const std::wstring& link);
 /// One line per entry below folder (relative path, type, size, content digest, permissions),
 /// sorted; equal listings mean an unchanged tree.
 std::string ChecksumListing(const std::wstring& folder);

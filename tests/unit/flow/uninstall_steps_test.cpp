@@ -112,6 +112,50 @@ TEST(RemovalStep, RefusesEveryKnownFolderAsItsOwnFolder) {
     }
 }
 
+TEST(RemovalStep, RefusesALogFileThatTheRunWouldRemove) {
+    Installation product;
+    product.Seed();
+    const Directory temp = product.System(SystemDirectory::Temp);
+    const Directory desktop = product.System(SystemDirectory::Desktop);
+    const std::wstring up = std::wstring(L"..") + Directory::Separator();
+    struct Case {
+        const char* name;
+        std::wstring path;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"in the folder being emptied", product.install.Join(L"run.log").Path(), true},
+        {"in a subfolder of it", product.install.Join(L"drivers").Join(L"run.log").Path(), true},
+        {"the folder itself", product.install.Path(), true},
+        {"back in through ..", product.install.Join(L"drivers").Join(up + L"run.log").Path(), true},
+        {"in the local data folder", product.context->GetLocalDataDirectory().Join(L"a.log").Path(),
+         true},
+        {"in the roaming data folder",
+         product.context->GetRoamingDataDirectory().Join(L"a.log").Path(), true},
+        {"in the product's temporary folder", temp.Join(product.systemName).Join(L"a.log").Path(),
+         true},
+        {"in the start-menu folder",
+         product.StartMenu().Join(product.systemName).Join(L"a.log").Path(), true},
+        {"the desktop shortcut", product.Shortcut(desktop).Path(), true},
+        {"the user's temporary folder", temp.Join(L"Pellamor-uninstall.log").Path(), false},
+        {"beside the installation folder",
+         product.install.RemoveFileName().Join(L"Other").Join(L"run.log").Path(), false},
+        {"out through ..", product.install.Join(up + L"run.log").Path(), false},
+        {"on the desktop", desktop.Join(L"uninstall.log").Path(), false},
+    };
+    for (const Case& c : cases) {
+        try {
+            CheckLogLocation(*product.context, c.path);
+            EXPECT_FALSE(c.refused) << c.name << ": accepted " << ToUtf8(c.path);
+        } catch (const RemovalRefused& refused) {
+            EXPECT_TRUE(c.refused) << c.name << ": " << refused.what();
+            const std::string message = refused.what();
+            EXPECT_NE(message.find("nothing was removed"), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+    }
+}
+
 TEST(RemovalStep, RefusedRunRemovesNothing) {
     Installation product;
     product.Seed();

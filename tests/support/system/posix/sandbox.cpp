@@ -140,6 +140,12 @@ bool CreateFolderLink(const std::wstring& target, const std::wstring& link) {
     return !error && std::filesystem::is_symlink(ToFsPath(link), error);
 }
 
+bool CreateFileLink(const std::wstring& target, const std::wstring& link) {
+    std::error_code error;
+    std::filesystem::create_symlink(ToFsPath(target), ToFsPath(link), error);
+    return !error && std::filesystem::is_symlink(ToFsPath(link), error);
+}
+
 std::wstring SleeperProgram() {
     return L"/bin/sleep";
 }

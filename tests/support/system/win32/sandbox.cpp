@@ -97,6 +97,15 @@ bool CreateFolderLink(const std::wstring& target, const std::wstring& link) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+bool CreateFileLink(const std::wstring& target, const std::wstring& link) {
+    constexpr DWORD unprivileged = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), unprivileged)) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(link.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 std::wstring SleeperProgram() {
     // The build passes the stand-in's Linux path; Wine shows the Linux root as drive Z.
     std::wstring path = L"Z:" + FromUtf8(PELLAMOR_TIMEOUT_EXE);
