@@ -27,9 +27,10 @@ LangSelector::LangSelector(wxWindow* parent, std::shared_ptr<TranslateManager> t
     RefreshOnFocusChange(this);
     SetOwnPainting(this, [this](wxDC& dc, wxGraphicsContext&) { Paint(dc); });
     dropArrow = GetImage("DropArrow");
-    AttachAccessible(this, AccessibleTraits(AccessibleRole::ComboBox).Value([this] {
-        return GetStringSelection().Strip(wxString::both);
-    }));
+    AttachAccessible(this,
+                     AccessibleTraits(AccessibleRole::ComboBox)
+                         .Name([] { return Translate("Language"); })
+                         .Value([this] { return GetStringSelection().Strip(wxString::both); }));
 }
 
 LangSelector::~LangSelector() = default;
