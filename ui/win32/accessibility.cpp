@@ -11,7 +11,6 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/webview.h>
 #include <wx/window.h>
 
 // Screen readers read a window through Active Accessibility: the window answers WM_GETOBJECT
@@ -318,12 +317,19 @@ public:
     }
 };
 
+/// Whether window is a web view, asked by class name: a program without one (the uninstaller)
+/// must not link the web view library for this question.
+bool IsWebView(const wxWindow* window) {
+    const wxClassInfo* webView = wxClassInfo::FindClass("wxWebView");
+    return webView != nullptr && window->IsKindOf(webView);
+}
+
 wxAccessible* AccessibleOf(wxWindow* window) {
     if (window->GetAccessible() == nullptr) {
         if (wxDynamicCast(window, wxStaticText) != nullptr) {
             window->SetAccessible(
                 new ControlAccessible(window, AccessibleTraits(AccessibleRole::StaticText)));
-        } else if (wxDynamicCast(window, wxWebView) != nullptr) {
+        } else if (IsWebView(window)) {
             window->SetAccessible(new EngineAccessible(window));
         } else if (auto* field = wxDynamicCast(window, wxTextCtrl)) {
             window->SetAccessible(
