@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/arrstr.h>
 #include <wx/event.h>
 #include <wx/window.h>
 
@@ -71,13 +72,22 @@ private:
     HighContrastSource previous;
 };
 
-/// Saves a picture of the window in High Contrast and checks its colours. (The picture check for
-/// glyph boxes is meant for dark text on a light page: light letters on black read as boxes.)
+/// Saves a picture of the window in High Contrast and checks it: what a user would miss
+/// (PictureProblems: the logo drawn, every text in ink) and its colours. The check for glyph
+/// boxes is left out: it is meant for dark letters on a light page and reads light letters on
+/// black as boxes.
 inline void SaveContrastShot(wxWindow* window, const wxString& path, const HighContrast& contrast) {
     ::Pump(std::chrono::milliseconds(500));
     EXPECT_TRUE(SaveScreenshot(window, path)) << path;
     const wxImage picture = CaptureWindow(window);
     ASSERT_TRUE(picture.IsOk());
+    wxString missed;
+    for (const wxString& line : wxSplit(PictureProblems(picture, window, window), '\n', '\0')) {
+        if (!line.empty() && !line.Contains("drawn as boxes")) {
+            missed += line + "\n";
+        }
+    }
+    EXPECT_EQ(missed, "") << path;
     EXPECT_EQ(HighContrastProblems(picture, window, contrast.Colours()), "") << path;
 }
 
