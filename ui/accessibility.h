@@ -61,3 +61,16 @@ void AttachAccessible(wxWindow* control, AccessibleTraits traits);
 /// window inside it list their children, and a plain label among them is read as static text.
 /// Nothing on systems without such a tree.
 void AttachAccessibleTree(wxWindow* window);
+
+/// What changed in a control, for the readers following the window.
+enum class AccessibleChange {
+    /// Its value (the progress bar's percentage).
+    Value,
+    /// Its name (a message that has just appeared).
+    Name,
+};
+
+/// Tells screen readers that control has changed, as the system's own controls do (Windows: the
+/// standard change event, which readers hear from another process); nothing on systems whose
+/// toolkit announces its own widgets. Call it after the change.
+void AnnounceChange(wxWindow* control, AccessibleChange change);

@@ -98,12 +98,15 @@ void CheckBox::Paint(wxDC& dc, wxGraphicsContext& gc) {
         dc.DrawRectangle(0, 0, w, h);
     }
 
-    gc.SetBrush(wxBrush(checked ? AccentColor : BlueGrey100));
-    gc.SetPen(wxPen(BlueGrey100, 1, wxPENSTYLE_TRANSPARENT));
+    gc.SetBrush(wxBrush(checked ? ThemeColour(AccentColor, ColourUse::Mark)
+                                : ThemeColour(BlueGrey100, ColourUse::Box)));
+    // In High Contrast the square has a border: its body is the window's colour.
+    gc.SetPen(wxPen(ThemeColour(BlueGrey100, ColourUse::Line), 1,
+                    InHighContrast() ? wxPENSTYLE_SOLID : wxPENSTYLE_TRANSPARENT));
     gc.DrawRoundedRectangle(0, cy - 9, 18, 18, 3.0);
     if (HasFocus()) {
         gc.SetBrush(*wxTRANSPARENT_BRUSH);
-        gc.SetPen(wxPen(BlueGrey500, 1, wxPENSTYLE_DOT));
+        gc.SetPen(wxPen(ThemeColour(BlueGrey500, ColourUse::Line), 1, wxPENSTYLE_DOT));
         gc.DrawRoundedRectangle(-2, cy - 11, 22, 22, 4.0);
     }
 
@@ -122,7 +125,12 @@ void CheckBox::Paint(wxDC& dc, wxGraphicsContext& gc) {
     }
     dc.DrawLabel(text, wxNullBitmap, wxRect(28, 0, w - 28, h), alignment, -1);
 
-    if (checked && CheckMark().IsOk()) {
+    if (checked && InHighContrast()) {
+        // The mark itself drawn in the system's colour: the image's white would not be.
+        gc.SetPen(wxPen(HighContrastColours()->highlightText, 2));
+        const wxPoint2DDouble mark[] = {{4.0, cy + 0.0}, {7.5, cy + 3.5}, {14.0, cy - 3.5}};
+        gc.StrokeLines(3, mark);
+    } else if (checked && CheckMark().IsOk()) {
         gc.DrawBitmap(CheckMark(), 2, cy - 6, CheckMark().GetWidth(), CheckMark().GetHeight());
     }
 }

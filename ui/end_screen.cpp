@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/translation.h>
 
+#include "ui/accessibility.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_parts.h"
 #include "ui/styled_button.h"
@@ -57,6 +58,13 @@ EndScreen::EndScreen(ScreenManager* screenManager) : Screen(screenManager) {
     SetSizer(sizer);
     headerMode = HeaderMode::Plain;
     Layout();
+    // The finish message is what a reader should say when the page appears.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown()) {
+            AnnounceChange(finishLabel, AccessibleChange::Name);
+        }
+    });
 }
 
 EndScreen::~EndScreen() = default;

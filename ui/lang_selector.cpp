@@ -27,9 +27,10 @@ LangSelector::LangSelector(wxWindow* parent, std::shared_ptr<TranslateManager> t
     RefreshOnFocusChange(this);
     SetOwnPainting(this, [this](wxDC& dc, wxGraphicsContext&) { Paint(dc); });
     dropArrow = GetImage("DropArrow");
-    AttachAccessible(this, AccessibleTraits(AccessibleRole::ComboBox).Value([this] {
-        return GetStringSelection().Strip(wxString::both);
-    }));
+    AttachAccessible(this,
+                     AccessibleTraits(AccessibleRole::ComboBox)
+                         .Name([] { return Translate("Language"); })
+                         .Value([this] { return GetStringSelection().Strip(wxString::both); }));
 }
 
 LangSelector::~LangSelector() = default;
@@ -41,12 +42,17 @@ void LangSelector::Paint(wxDC& dc) {
     dc.SetBrush(wxBrush(GetBackgroundColour()));
     dc.SetPen(wxPen(GetBackgroundColour(), 0, wxPENSTYLE_TRANSPARENT));
     dc.DrawRectangle(0, 0, w, h);
-    if (dropArrow.IsOk()) {
+    if (InHighContrast()) {
+        // The arrow drawn in the text's colour: the image's own colour is the palette's.
+        dc.SetPen(wxPen(GetForegroundColour(), 2));
+        const wxPoint arrow[] = {{w - 22, h / 2 - 2}, {w - 17, h / 2 + 3}, {w - 12, h / 2 - 2}};
+        dc.DrawLines(3, arrow);
+    } else if (dropArrow.IsOk()) {
         dc.DrawBitmap(dropArrow, w - 24, h / 2 - 4, true);
     }
     if (HasFocus()) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.SetPen(wxPen(BlueGrey500, 1, wxPENSTYLE_DOT));
+        dc.SetPen(wxPen(ThemeColour(BlueGrey500, ColourUse::Line), 1, wxPENSTYLE_DOT));
         dc.DrawRectangle(1, 1, w - 2, h - 2);
     }
     dc.SetTextForeground(GetForegroundColour());

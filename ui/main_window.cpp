@@ -9,6 +9,7 @@
 #include "ui/accessibility.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_parts.h"
+#include "ui/theme.h"
 #include "ui/window_header.h"
 
 wxDEFINE_EVENT(EVT_SETUP_ERROR, wxCommandEvent);
@@ -24,6 +25,24 @@ MainWindow::MainWindow(const wxString& title, ScreenManager& manager,
     sizer->Add(manager.GetContainer(), 1, wxEXPAND, 0);
     SetSizer(sizer);
     Layout();
+
+    // In High Contrast the window takes the system's colours, at start and whenever the system's
+    // colours change (High Contrast turned on or off, another scheme chosen).
+    UpdateHighContrast();
+    if (InHighContrast()) {
+        ApplyThemeColours(this);
+        header->RefreshColours();
+    }
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        event.Skip();
+        const bool before = InHighContrast();
+        UpdateHighContrast();
+        if (before || InHighContrast()) {
+            ApplyThemeColours(this);
+            header->RefreshColours();
+            Refresh();
+        }
+    });
 
     Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
     AttachAccessibleTree(this);

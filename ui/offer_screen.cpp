@@ -48,12 +48,13 @@ OfferScreen::OfferScreen(ScreenManager* screenManager, std::shared_ptr<OfferList
 
 void OfferScreen::BuildFooter(wxWebView* view) {
     wxPanel* footer = CreateBottomBar(this);
-    acceptButton =
-        CreateActionButton(footer, "Accept", [this] { AnswerOffer(OfferAnswer::Accept); });
-    declineButton =
-        CreateActionButton(footer, "Decline", [this] { AnswerOffer(OfferAnswer::Decline); });
+    // Created in the order they stand, left to right: the order of the keyboard and of readers.
     skipLink = CreateActionLink(footer, "Skip all", BlueGrey500, Font11BoldUnderlined,
                                 [this] { AnswerOffer(OfferAnswer::SkipAll); });
+    declineButton =
+        CreateActionButton(footer, "Decline", [this] { AnswerOffer(OfferAnswer::Decline); });
+    acceptButton =
+        CreateActionButton(footer, "Accept", [this] { AnswerOffer(OfferAnswer::Accept); });
 
     auto* footerSizer = new wxBoxSizer(wxHORIZONTAL);
     footerSizer->AddSpacer(sideGap);

@@ -96,7 +96,10 @@ ProcessScreen::~ProcessScreen() {
 void ProcessScreen::SetProgress(float fraction) {
     const int percent = static_cast<int>(std::clamp(fraction, 0.0f, 1.0f) * 100.0f);
     percentLabel->SetLabel(wxString::Format("%i", percent) + "%");
-    gauge->SetValue(percent);
+    if (gauge->GetValue() != percent) {
+        gauge->SetValue(percent);
+        AnnounceChange(gauge, AccessibleChange::Value);
+    }
     percentLabel->GetParent()->Layout();
 }
 

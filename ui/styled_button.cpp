@@ -143,7 +143,9 @@ void StyledButton::Paint(wxDC& dc, wxGraphicsContext& gc) {
         dc.DrawRectangle(0, 0, w, h);
     }
     dc.SetBrush(wxBrush(BodyColour()));
-    dc.SetPen(wxPen(BodyColour(), 0, wxPENSTYLE_TRANSPARENT));
+    // In High Contrast the body, in the button face colour, has a border in the label's.
+    dc.SetPen(InHighContrast() ? wxPen(LabelColour(), 1)
+                               : wxPen(BodyColour(), 0, wxPENSTYLE_TRANSPARENT));
     dc.DrawRoundedRectangle(0, 0, w, h, cornerRadius);
 
     const wxString text = GetLabelText();

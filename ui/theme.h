@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -8,6 +9,7 @@
 #include <wx/string.h>
 
 class BrandingTable;
+class wxWindow;
 
 /// The fixed look of every window: palette, fonts, primary button colours, accent colour and
 /// the images the executable carries. Created before the application object; read-only once
@@ -73,3 +75,73 @@ wxBitmap LoadEmbeddedImage(const wxString& name);
 
 /// Replaces the loader (tests count loads through it); returns the previous one.
 ImageLoader SetImageLoader(ImageLoader loader);
+
+/// The system's colours a window in High Contrast draws with, read from the theme in use.
+struct SystemColours {
+    wxColour window;
+    wxColour windowText;
+    wxColour buttonFace;
+    wxColour buttonText;
+    wxColour highlight;
+    wxColour highlightText;
+    /// Links.
+    wxColour hotLight;
+    /// Disabled text.
+    wxColour grayText;
+};
+
+/// The system's colours now (the toolkit's system settings).
+SystemColours ReadSystemColours();
+
+/// Whether the system asks programs to draw with its High Contrast colours: Windows' High
+/// Contrast setting, natively a GTK High Contrast theme. Implemented by the platform backend.
+bool SystemHighContrast();
+
+/// What the theme asks whether to draw in system colours, and which: nothing for the palette.
+/// The standard one asks SystemHighContrast and then ReadSystemColours.
+using HighContrastSource = std::function<std::optional<SystemColours>()>;
+
+/// Replaces the source (tests give a High Contrast scheme of their own where the system cannot
+/// be switched); returns the previous one. Takes effect at the next UpdateHighContrast.
+HighContrastSource SetHighContrastSource(HighContrastSource source);
+
+/// WCAG 2's contrast ratio of two colours (1 to 21).
+double ContrastRatio(const wxColour& one, const wxColour& other);
+
+/// Asks the source again (at start and when the system's colours or settings change). A pair of
+/// the system's that reads below 7:1 (GTK's HighContrast theme has its selection and links at
+/// 5.3:1 on white) gives way to window text on window: links then take window text, the
+/// highlight window text with window as its text.
+void UpdateHighContrast();
+
+/// The system colours in use, or nothing while the palette is.
+const std::optional<SystemColours>& HighContrastColours();
+bool InHighContrast();
+
+/// What a colour is used for: in High Contrast that decides its system colour.
+enum class ColourUse {
+    /// Window, panel and field backgrounds: window.
+    Background,
+    /// Text and the badge: window text.
+    Text,
+    /// Links, also under the pointer: hot-light.
+    Link,
+    /// Lines, borders and focus marks: window text.
+    Line,
+    /// The square of an unchecked check box: window (with a window-text border).
+    Box,
+    /// The square of a checked check box: highlight (its mark in highlighted text).
+    Mark,
+};
+
+/// The colour to draw for palette colour in its use: the palette colour itself, or in High
+/// Contrast the system colour for the use. The one place where the two meet.
+wxColour ThemeColour(const wxColour& palette, ColourUse use);
+
+/// A button's colours as drawn: the style itself, or in High Contrast button face and text at
+/// rest, highlight and highlighted text under the pointer and pressed.
+ButtonStyle ThemeButtonStyle(const ButtonStyle& style);
+
+/// Gives every window under root (root included) the colours of the theme in use, from the
+/// palette colours each was given when first seen here; refreshes them.
+void ApplyThemeColours(wxWindow* root);

@@ -134,7 +134,7 @@ void WindowHeader::ApplyMode(HeaderMode newMode) {
     thesisLabel->Show(branded);
     languageControl->Show(mode == HeaderMode::Welcome);
     windowButtons->Show(mode != HeaderMode::Busy);
-    const wxColour& background = branded ? BlueGrey50 : White;
+    const wxColour background = ThemeColour(branded ? BlueGrey50 : White, ColourUse::Background);
     if (GetBackgroundColour() != background) {
         SetBackgroundColour(background);
         windowButtons->SetButtonsBackground(GetBackgroundColour());

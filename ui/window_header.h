@@ -46,6 +46,8 @@ public:
     /// Shows what mode asks for; nothing happens when mode is already current.
     void SetMode(HeaderMode newMode);
     HeaderMode GetMode() const { return mode; }
+    /// Takes the background of the mode again, in the theme's colours now in use.
+    void RefreshColours() { ApplyMode(mode); }
 
     wxStaticBitmap* GetLogo() const { return logo; }
     wxStaticText* GetNameLabel() const { return nameLabel; }

@@ -4,3 +4,5 @@
 void AttachAccessible(wxWindow*, AccessibleTraits) {}
 
 void AttachAccessibleTree(wxWindow*) {}
+
+void AnnounceChange(wxWindow*, AccessibleChange) {}

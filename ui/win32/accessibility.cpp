@@ -1,5 +1,7 @@
 #include "ui/accessibility.h"
 
+#include <windows.h>
+
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -277,11 +279,58 @@ private:
     }
 };
 
+/// The web view: where the program's tree ends and the web engine's begins. Everything but its
+/// place in the tree is the system's answer for its window (role client), whose children are
+/// the engine's windows; each of those answers the reader with the engine's own objects (the
+/// page's document and what it holds).
+class EngineAccessible : public WindowAccessible {
+public:
+    explicit EngineAccessible(wxWindow* view) : WindowAccessible(view) {}
+
+    wxAccStatus GetName(int childId, wxString* name) override {
+        if (childId != wxACC_SELF) {
+            return wxACC_NOT_IMPLEMENTED;
+        }
+        // The page's title is the engine's document's name.
+        name->clear();
+        return wxACC_OK;
+    }
+
+    wxAccStatus GetRole(int childId, wxAccRole* role) override {
+        if (childId != wxACC_SELF) {
+            return wxACC_NOT_IMPLEMENTED;
+        }
+        *role = wxROLE_SYSTEM_CLIENT;
+        return wxACC_OK;
+    }
+
+    // The system's answer for a child window knows nothing of the hidden screen around it.
+    wxAccStatus GetState(int childId, long* state) override {
+        if (childId != wxACC_SELF) {
+            return wxACC_NOT_IMPLEMENTED;
+        }
+        *state = WindowState(GetWindow());
+        if (GetWindow()->IsFocusable()) {
+            *state |= wxACC_STATE_SYSTEM_FOCUSABLE;
+        }
+        return wxACC_OK;
+    }
+};
+
+/// Whether window is a web view, asked by class name: a program without one (the uninstaller)
+/// must not link the web view library for this question.
+bool IsWebView(const wxWindow* window) {
+    const wxClassInfo* webView = wxClassInfo::FindClass("wxWebView");
+    return webView != nullptr && window->IsKindOf(webView);
+}
+
 wxAccessible* AccessibleOf(wxWindow* window) {
     if (window->GetAccessible() == nullptr) {
         if (wxDynamicCast(window, wxStaticText) != nullptr) {
             window->SetAccessible(
                 new ControlAccessible(window, AccessibleTraits(AccessibleRole::StaticText)));
+        } else if (IsWebView(window)) {
+            window->SetAccessible(new EngineAccessible(window));
         } else if (auto* field = wxDynamicCast(window, wxTextCtrl)) {
             window->SetAccessible(
                 new ControlAccessible(window, AccessibleTraits(AccessibleRole::Text)
@@ -302,4 +351,13 @@ void AttachAccessible(wxWindow* control, AccessibleTraits traits) {
 
 void AttachAccessibleTree(wxWindow* window) {
     window->SetAccessible(new ContainerAccessible(window));
+}
+
+void AnnounceChange(wxWindow* control, AccessibleChange change) {
+    // The reader that hears the event asks the window for its object at once; it must be the
+    // program's own, not the system's proxy.
+    AccessibleOf(control);
+    const DWORD event =
+        change == AccessibleChange::Value ? EVENT_OBJECT_VALUECHANGE : EVENT_OBJECT_NAMECHANGE;
+    NotifyWinEvent(event, static_cast<HWND>(control->GetHandle()), OBJID_CLIENT, CHILDID_SELF);
 }

@@ -26,12 +26,14 @@
 #include <wx/utils.h>
 
 #include "support/gui/gui_test.h"
+#include "support/gui/user_actions.h"
 #include "ui/bordered_text.h"
 #include "ui/check_box.h"
 #include "ui/end_screen.h"
 #include "ui/install_screens.h"
 #include "ui/lang_selector.h"
 #include "ui/main_window.h"
+#include "ui/offer_screen.h"
 #include "ui/process_screen.h"
 #include "ui/styled_button.h"
 #include "ui/window_header.h"
@@ -80,10 +82,16 @@ struct Tree {
     wxString action;
 
     /// Every visible object a user acts on or reads as a control (not the panes, pictures and
-    /// labels around them), in the tree's order.
+    /// labels around them), in the tree's order. Below a client object inside the window (the
+    /// web view) lies the web engine's tree, not the program's: it is left out.
     std::vector<wxString> Controls() const {
         std::vector<wxString> lines;
+        int engineDepth = -1;
         for (const Node& node : nodes) {
+            if (engineDepth >= 0 && node.depth > engineDepth) {
+                continue;
+            }
+            engineDepth = node.role == "client" && node.depth > 0 ? node.depth : -1;
             if (!node.Has("invisible") && node.role != "client" && node.role != "pane" &&
                 node.role != "graphic" && node.role != "static text") {
                 lines.push_back(node.Line());
@@ -183,6 +191,83 @@ Tree ReadTree(wxWindow* window, const wxString& actionName = {}) {
     return tree;
 }
 
+/// What the listening helper (accessible_events.exe) heard: one entry per change event, as
+/// kind ("name", "value"), role, name and value.
+struct Heard {
+    /// The helper's exit code; -1 when it did not run or end in time.
+    int status = -1;
+    std::vector<wxArrayString> events;
+    wxString text;
+};
+
+/// Another process listening, as a screen reader does, for this process's change events until
+/// an object named awaited announces a new name.
+class ChangeListener {
+public:
+    explicit ChangeListener(const wxString& awaited) {
+        const wxString folder =
+            wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPathWithSep();
+        out = wxFileName::CreateTempFileName("events");
+        ready = wxFileName::CreateTempFileName("ready");
+        wxRemoveFile(ready);
+        const wxString command =
+            wxString::Format("\"%saccessible_events.exe\" %lu \"%s\" \"%s\" \"%s\"", folder,
+                             wxGetProcessId(), out, ready, awaited);
+        process = new wxProcess;
+        process->Bind(wxEVT_END_PROCESS, [this](wxProcessEvent& event) {
+            heard.status = event.GetExitCode();
+            ended = true;
+        });
+        if (wxExecute(command, wxEXEC_ASYNC, process) == 0) {
+            delete process;
+            process = nullptr;
+            return;
+        }
+        listening = WaitFor([this] { return ended || wxFileExists(ready); },
+                            std::chrono::milliseconds(20000)) &&
+                    !ended;
+    }
+    ChangeListener(const ChangeListener&) = delete;
+    ChangeListener& operator=(const ChangeListener&) = delete;
+    ~ChangeListener() {
+        if (process != nullptr && !ended) {
+            process->Detach(); // deleted by the toolkit when the helper ends
+        } else {
+            delete process;
+        }
+        wxRemoveFile(out);
+        wxRemoveFile(ready);
+    }
+
+    bool Listening() const { return listening; }
+
+    /// Waits until the helper has heard the awaited name (or given up) and reads what it heard.
+    Heard Wait() {
+        if (process == nullptr ||
+            !WaitFor([this] { return ended; }, std::chrono::milliseconds(70000))) {
+            return heard;
+        }
+        wxFFile file(out, "rb");
+        if (file.IsOpened()) {
+            file.ReadAll(&heard.text, wxConvUTF8);
+            file.Close();
+        }
+        wxStringTokenizer lines(heard.text, "\n");
+        while (lines.HasMoreTokens()) {
+            heard.events.push_back(wxSplit(lines.GetNextToken(), '\t', '\0'));
+        }
+        return heard;
+    }
+
+private:
+    wxString out;
+    wxString ready;
+    wxProcess* process = nullptr;
+    bool ended = false;
+    bool listening = false;
+    Heard heard;
+};
+
 /// The texts the window shows outside its controls (labels and the badge), visible, in the
 /// order of the window's children, with a wrapped label's line breaks as blanks: what the tree's
 /// plain texts must name.
@@ -268,7 +353,7 @@ const Row closeWindow = {"push button", {L"Close", L"Закрыть"}, "focusabl
 const Row minimize = {"push button", {L"Minimize", L"Свернуть"}, "focusable"};
 
 const std::vector<Row> confirmationRows = {
-    {"combo box", {L"", L""}, "focusable", languageName},
+    {"combo box", {L"Language", L"Язык"}, "focusable", languageName},
     minimize,
     closeWindow,
     {"push button", {L"Uninstall", L"Удалить"}, "focusable focused"},
@@ -286,7 +371,7 @@ const std::vector<Row> endRows = {
 
 std::vector<Row> BeginRows(bool frontChecked) {
     return {
-        {"combo box", {L"", L""}, "focusable", languageName},
+        {"combo box", {L"Language", L"Язык"}, "focusable", languageName},
         minimize,
         closeWindow,
         {"link", {L"License agreement", L"Лицензионное соглашение"}, "focusable"},
@@ -314,6 +399,23 @@ const std::vector<Row> settingsRows = {
      "focusable checked"},
     {"push button", {L"Install", L"Установить"}, "focusable"},
     {"link", {L"Back", L"Назад"}, "focusable"},
+};
+
+// The install's progress screen: only the bar (the header is busy); its end and offer screens.
+const std::vector<Row> installProgressRows = {
+    {"progress bar", {L"Progress", L"Ход выполнения"}, "read-only", {L"50%", L"50%"}},
+};
+const std::vector<Row> installEndRows = {
+    minimize,
+    closeWindow,
+    {"push button", {L"Continue", L"Продолжить"}, "focusable"},
+};
+const std::vector<Row> offerRows = {
+    minimize,
+    closeWindow,
+    {"link", {L"Skip all", L"Пропустить все"}, "focusable"},
+    {"push button", {L"Decline", L"Отклонить"}, "focusable"},
+    {"push button", {L"Accept", L"Принять"}, "focusable"},
 };
 
 class UninstallAccessibility : public testing::TestWithParam<const wchar_t*> {};
@@ -366,6 +468,41 @@ INSTANTIATE_TEST_SUITE_P(Languages, UninstallAccessibility, testing::Values(L"en
                              return wxString(language.param).utf8_string();
                          });
 
+// A reader in another process hears the progress bar's value change while the removal runs and
+// reads the new percentage from the bar, then hears the end screen's finish message appear.
+TEST(UninstallAnnouncements, ProgressAndEndAreHeardFromAnotherProcess) {
+    UninstallWindow run;
+    const wxString finished = Translate(run.texts.finishMessage);
+    ChangeListener listener(finished);
+    ASSERT_TRUE(listener.Listening());
+    user::Click(run.Manager().GetConfirmationScreen()->uninstallButton);
+    const Heard heard = listener.Wait();
+    ASSERT_EQ(heard.status, 0) << heard.text;
+    ASSERT_TRUE(run.Showing(run.Manager().GetEndScreen()));
+
+    const auto* gauge = wxDynamicCast(run.window->FindWindow(wxString("gauge")), wxGauge);
+    ASSERT_NE(gauge, nullptr);
+    std::vector<wxString> values;
+    std::size_t nameAt = heard.events.size();
+    for (std::size_t index = 0; index < heard.events.size(); ++index) {
+        const wxArrayString& event = heard.events[index];
+        ASSERT_EQ(event.size(), 4u) << heard.text;
+        if (event[0] == "value") {
+            EXPECT_EQ(event[1], "progress bar") << heard.text;
+            EXPECT_EQ(event[2], Translate("Progress")) << heard.text;
+            values.push_back(event[3]);
+        } else if (event[2] == finished) {
+            EXPECT_EQ(event[1], "static text") << heard.text;
+            nameAt = std::min(nameAt, index);
+        }
+    }
+    ASSERT_FALSE(values.empty()) << heard.text;
+    EXPECT_EQ(values.back(), wxString::Format("%i%%", gauge->GetValue())) << heard.text;
+    EXPECT_GT(gauge->GetValue(), 0);
+    // The page is announced after the progress that led to it.
+    EXPECT_EQ(nameAt, heard.events.size() - 1) << heard.text;
+}
+
 class InstallAccessibility : public install_test::InstallWindow,
                              public testing::WithParamInterface<const wchar_t*> {};
 
@@ -406,6 +543,47 @@ TEST_P(InstallAccessibility, BeginAndSettingsReadAsShownAndAct) {
     EXPECT_EQ(settings.Texts(), ShownTexts(window)) << settings.Text();
     EXPECT_TRUE(Holds(settings.Texts(), Translate("Select the installation folder")))
         << settings.Text();
+}
+
+// The rest of the install: the progress bar with the percentage while the task runs, the end
+// screen, and the offer screen's answers below the web view. The web view is where the program's
+// tree ends: one object (role client) under the offer screen, whose content is the engine's.
+TEST_P(InstallAccessibility, ProgressEndAndOfferReadAsShown) {
+    const std::wstring code = GetParam();
+    client.gated = true;
+    client.testOffers->pages = {L"about:blank#offer-1"};
+    Open();
+    ASSERT_TRUE(ChooseLanguage(window, *translations, code));
+    user::Click(manager->GetBeginScreen()->GetInstallButton());
+    ASSERT_TRUE(WaitFor([&] { return client.holding.load(); }));
+    ASSERT_TRUE(Shows(manager->GetProcessScreen()));
+    ASSERT_TRUE(WaitFor([&] { return manager->GetProcessScreen()->gauge->GetValue() == 50; }));
+
+    const Tree progress = ReadTree(window);
+    ASSERT_EQ(progress.status, 0) << progress.Text();
+    EXPECT_EQ(progress.Controls(), Lines(installProgressRows, code)) << progress.Text();
+    EXPECT_EQ(progress.Texts(), ShownTexts(window)) << progress.Text();
+    EXPECT_TRUE(Holds(progress.Texts(), Translate("Installation"))) << progress.Text();
+
+    client.released = true;
+    ASSERT_TRUE(Shows(manager->GetEndScreen()));
+    const Tree end = ReadTree(window);
+    EXPECT_EQ(end.Controls(), Lines(installEndRows, code)) << end.Text();
+    EXPECT_EQ(end.Texts(), ShownTexts(window)) << end.Text();
+    EXPECT_TRUE(Holds(end.Texts(), Translate(manager->GetTexts().finishMessage))) << end.Text();
+
+    manager->GetEndScreen()->primaryAction();
+    ASSERT_TRUE(Shows(manager->GetOfferScreen()));
+    const Tree offer = ReadTree(window);
+    EXPECT_EQ(offer.Controls(), Lines(offerRows, code)) << offer.Text();
+    // The web view: one visible client object inside the window, the last of the program's own.
+    std::vector<Node> engine;
+    for (const Node& node : offer.nodes) {
+        if (node.role == "client" && node.depth > 0 && !node.Has("invisible")) {
+            engine.push_back(node);
+        }
+    }
+    EXPECT_EQ(engine.size(), 1u) << offer.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InstallAccessibility, testing::Values(L"en", L"ru"),

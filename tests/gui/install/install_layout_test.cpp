@@ -12,6 +12,7 @@
 #include "demo/install/sample_client.h"
 #include "gui/install/install_window.h"
 #include "support/gui/clipped_texts.h"
+#include "support/gui/high_contrast.h"
 #include "support/gui/test_platform.h"
 #include "ui/install_screens.h"
 #include "ui/offer_screen.h"
@@ -69,6 +70,30 @@ TEST_P(Screenshots, BeginSettingsAndOffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, testing::Values("en", "de", "ja", "ru"),
+                         [](const testing::TestParamInfo<const char*>& row) {
+                             return std::string(row.param);
+                         });
+
+class HighContrastScreens : public InstallWindow,
+                            public testing::WithParamInterface<const char*> {};
+
+// The begin and settings screens in the system's colours, with High Contrast on from the start,
+// saved as install-contrast-<screen>-<lang>.png.
+TEST_P(HighContrastScreens, BeginAndSettingsDrawInTheSystemColours) {
+    const std::wstring lang = wxString(GetParam()).ToStdWstring();
+    const testing_support::HighContrast contrast;
+    client.testSettings->front.checked = true;
+    Open({L"/noadmin=1", L"/lang=" + lang});
+    ASSERT_TRUE(InHighContrast());
+    const wxString folder = ScreenshotFolder() + "/";
+    const wxString suffix = "-" + wxString(GetParam()) + ".png";
+    testing_support::SaveContrastShot(window, folder + "install-contrast-begin" + suffix, contrast);
+    manager->ShowScreen(manager->GetSettingsScreen());
+    testing_support::SaveContrastShot(window, folder + "install-contrast-settings" + suffix,
+                                      contrast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HighContrastScreens, testing::Values("en", "ru"),
                          [](const testing::TestParamInfo<const char*>& row) {
                              return std::string(row.param);
                          });

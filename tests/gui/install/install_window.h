@@ -86,6 +86,13 @@ public:
                     throw ProcessException(*failure);
                 }
                 progress(0.5f);
+                if (gated) {
+                    holding = true;
+                    while (!released && !context->StopRequested()) {
+                        wxMilliSleep(10);
+                    }
+                    holding = false;
+                }
                 ran = true;
             }));
         return true;
@@ -97,6 +104,10 @@ public:
     bool withOffers = true;
     std::optional<std::wstring> failure;
     std::atomic<bool> ran{false};
+    /// With gated, the task waits half way until released (or the run is asked to stop).
+    bool gated = false;
+    std::atomic<bool> holding{false};
+    std::atomic<bool> released{false};
     bool completed = false;
 };
 
@@ -105,6 +116,7 @@ public:
 class InstallWindow : public testing::Test {
 protected:
     void TearDown() override {
+        client.released = true;
         if (window) {
             window->SetCloseMode(CloseMode::CloseAtOnce);
             window->Destroy();

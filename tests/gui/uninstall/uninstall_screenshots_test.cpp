@@ -1,6 +1,7 @@
 // Pictures of the three uninstall screens and of the question about the running product, in
 // English, German, Japanese and Russian, written to the screenshot folder (PELLAMOR_SCREENSHOTS)
-// as uninstall-<screen>-<language>.png.
+// as uninstall-<screen>-<language>.png; the screens in High Contrast, in English and Russian, as
+// uninstall-contrast-<screen>-<language>.png.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,7 @@
 #include <wx/uiaction.h>
 
 #include "i18n/translate_manager.h"
+#include "support/gui/high_contrast.h"
 #include "support/gui/picture_checks.h"
 #include "support/gui/test_platform.h"
 #include "ui/end_screen.h"
@@ -135,5 +137,45 @@ TEST_P(UninstallScreenshots, EveryScreenAndTheRunningQuestion) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, UninstallScreenshots, ::testing::Values("en", "de", "ja", "ru"),
                          [](const auto& param) { return param.param; });
+
+class UninstallHighContrast : public ::testing::TestWithParam<std::string> {};
+
+// Every screen in the system's colours, with High Contrast on from the start.
+TEST_P(UninstallHighContrast, EveryScreenDrawsInTheSystemColours) {
+    const std::string language = GetParam();
+    const HighContrast contrast;
+    UninstallWindow run({L"/lang=" + std::wstring(language.begin(), language.end())}, true, true);
+    UninstallerManager& flow = run.Manager();
+    ASSERT_TRUE(InHighContrast());
+    SaveContrastShot(run.window, ShotPath("contrast-confirmation", language), contrast);
+
+    InvokeAction(flow.GetConfirmationScreen()->primaryAction);
+    ASSERT_TRUE(WaitFor([&] { return run.client.holding.load(); }));
+    Pump(std::chrono::milliseconds(500));
+    SaveContrastShot(run.window, ShotPath("contrast-progress", language), contrast);
+
+    run.client.released = true;
+    ASSERT_TRUE(WaitFor([&] { return run.Showing(flow.GetEndScreen()); }));
+    flow.GetEndScreen()->ShowRestartNote(true);
+    Pump(std::chrono::milliseconds(300));
+    SaveContrastShot(run.window, ShotPath("contrast-end", language), contrast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UninstallHighContrast, ::testing::Values("en", "ru"),
+                         [](const auto& param) { return param.param; });
+
+// Turned on while the confirmation shows, the window repaints itself in the system's colours.
+TEST(UninstallHighContrastSwitch, TurningItOnRepaintsTheConfirmation) {
+    HighContrast contrast(false);
+    UninstallWindow run({}, false, true);
+    const wxImage before = CaptureWindow(run.window);
+    ASSERT_TRUE(before.IsOk());
+    ASSERT_FALSE(InHighContrast());
+    ASSERT_TRUE(contrast.TurnOn(run.window));
+    Pump(std::chrono::milliseconds(500));
+    SaveContrastShot(run.window, ShotPath("contrast-switched", "en"), contrast);
+    // The palette was there before.
+    EXPECT_NE(HighContrastProblems(before, run.window, contrast.Colours()), "");
+}
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 #include <wx/hyperlink.h>
 // After the general header, which it needs.
@@ -298,4 +299,90 @@ std::string PictureProblems(const wxImage& picture, const wxWindow* captured,
     }
     Check(picture, captured, root, problems);
     return problems.utf8_string();
+}
+
+namespace {
+
+/// The areas of the pictures below window: the images keep their own colours.
+void CollectPictures(const wxWindow* captured, const wxWindow* window, std::vector<wxRect>& areas) {
+    for (const wxWindow* child : window->GetChildren()) {
+        if (!child->IsShownOnScreen()) {
+            continue;
+        }
+        if (dynamic_cast<const wxStaticBitmap*>(child) != nullptr ||
+            dynamic_cast<const wxBitmapButton*>(child) != nullptr) {
+            areas.push_back(InPicture(captured, child));
+        } else {
+            CollectPictures(captured, child, areas);
+        }
+    }
+}
+
+} // namespace
+
+SystemColours BlackScheme() {
+    return SystemColours{wxColour(0, 0, 0),       wxColour(255, 255, 255), wxColour(0, 0, 0),
+                         wxColour(255, 255, 255), wxColour(26, 235, 255),  wxColour(0, 0, 0),
+                         wxColour(255, 255, 0),   wxColour(63, 242, 63)};
+}
+
+std::string HighContrastProblems(const wxImage& picture, const wxWindow* captured,
+                                 const SystemColours& colours) {
+    std::string problems;
+    const struct {
+        const char* name;
+        wxColour text;
+        wxColour background;
+    } pairs[] = {
+        {"window text on window", colours.windowText, colours.window},
+        {"button text on button face", colours.buttonText, colours.buttonFace},
+        {"highlighted text on highlight", colours.highlightText, colours.highlight},
+        {"links on window", colours.hotLight, colours.window},
+    };
+    for (const auto& pair : pairs) {
+        const double ratio = ContrastRatio(pair.text, pair.background);
+        if (ratio < 7.0) {
+            char line[160];
+            std::snprintf(line, sizeof line, "%s: %.1f:1 (%s on %s)\n", pair.name, ratio,
+                          pair.text.GetAsString(wxC2S_HTML_SYNTAX).utf8_str().data(),
+                          pair.background.GetAsString(wxC2S_HTML_SYNTAX).utf8_str().data());
+            problems += line;
+        }
+    }
+    const wxColour system[] = {colours.window,     colours.windowText, colours.buttonFace,
+                               colours.buttonText, colours.highlight,  colours.highlightText,
+                               colours.hotLight,   colours.grayText};
+    std::vector<wxColour> palette;
+    for (const wxColour& colour :
+         {White, BlueGrey50, BlueGrey100, BlueGrey300, BlueGrey400, BlueGrey500, BlueGrey700,
+          BlueGrey800, PaleGrey, FreeGreen, AccentColor, PrimaryButtonStyle.button,
+          PrimaryButtonStyle.label, PrimaryButtonStyle.buttonHover, PrimaryButtonStyle.labelHover,
+          PrimaryButtonStyle.buttonPress, PrimaryButtonStyle.labelPress}) {
+        if (std::find(std::begin(system), std::end(system), colour) == std::end(system)) {
+            palette.push_back(colour);
+        }
+    }
+    std::vector<wxRect> pictures;
+    CollectPictures(captured, captured, pictures);
+    std::map<unsigned long, int> found;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            const wxColour pixel = PixelAt(picture, wxPoint(x, y));
+            if (std::find(palette.begin(), palette.end(), pixel) == palette.end()) {
+                continue;
+            }
+            const bool inPicture = std::any_of(pictures.begin(), pictures.end(),
+                                               [&](const wxRect& r) { return r.Contains(x, y); });
+            if (!inPicture) {
+                ++found[pixel.GetRGB()];
+            }
+        }
+    }
+    for (const auto& [rgb, count] : found) {
+        wxColour colour;
+        colour.SetRGB(static_cast<wxUint32>(rgb));
+        problems += std::to_string(count) + " pixels in the palette colour " +
+                    colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string() + "\n";
+    }
+    return problems;
 }

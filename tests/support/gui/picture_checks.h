@@ -7,6 +7,7 @@
 #include <wx/image.h>
 
 class wxWindow;
+struct SystemColours;
 
 /// Checks of what a picture of a window (CaptureWindow) shows, shared by the screenshot tests
 /// and the gallery.
@@ -30,3 +31,14 @@ bool DrawnAsBoxes(const wxImage& picture, const wxRect& area);
 /// texts, check boxes, links, styled buttons, the badge) has ink in its area, not too much,
 /// and not as boxes.
 std::string PictureProblems(const wxImage& picture, const wxWindow* captured, const wxWindow* root);
+
+/// A High Contrast scheme as Windows' "High Contrast Black" gives it.
+SystemColours BlackScheme();
+
+/// What is wrong with picture, a capture of captured in High Contrast with colours: each pair of
+/// text and its background the theme draws (window text on window, button text on button face,
+/// highlighted text on highlight, links on window) below 7:1, and every pixel drawn in a palette
+/// colour (one that is not also a system colour in use) outside the pictures (the logo, the
+/// icons and the window buttons' images). One line per fault; empty when nothing.
+std::string HighContrastProblems(const wxImage& picture, const wxWindow* captured,
+                                 const SystemColours& colours);

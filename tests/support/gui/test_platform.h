@@ -30,3 +30,10 @@ void RequestPlace(wxWindow* topLevel, const wxPoint& point);
 /// Escape; on Windows a Yes/No box has no Cancel and ignores Escape, so its No button is
 /// pressed.
 void AnswerMessageBoxNo();
+
+/// Turns the system's High Contrast on or off for this program as a user would, where a test
+/// can: natively by choosing GTK's own HighContrast theme in GTK's settings (off: the theme in
+/// use before), which GTK announces to the toolkit as a change of the system's colours. False
+/// on Windows: Wine implements no High Contrast switch (its answer stays off), so those tests
+/// give the theme a scheme of their own (SetHighContrastSource).
+bool SwitchSystemHighContrast(bool on);

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -46,4 +48,30 @@ void RequestPlace(wxWindow* topLevel, const wxPoint& point) {
 
 void AnswerMessageBoxNo() {
     wxUIActionSimulator().Char(WXK_ESCAPE);
+}
+
+bool SwitchSystemHighContrast(bool on) {
+    using GetDefault = void* (*)();
+    using GetProperty = void (*)(void* object, const char* name, ...);
+    using Free = void (*)(void* memory);
+    const auto getDefault =
+        reinterpret_cast<GetDefault>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    const auto get = reinterpret_cast<GetProperty>(dlsym(RTLD_DEFAULT, "g_object_get"));
+    const auto set = reinterpret_cast<GetProperty>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+    void* settings = getDefault != nullptr ? getDefault() : nullptr;
+    if (settings == nullptr || get == nullptr || set == nullptr || release == nullptr) {
+        return false;
+    }
+    static std::string before;
+    char* name = nullptr;
+    get(settings, "gtk-theme-name", &name, nullptr);
+    const std::string current = name != nullptr ? name : "";
+    release(name);
+    if (on && current != "HighContrast") {
+        before = current;
+    }
+    const std::string wanted = on ? "HighContrast" : before;
+    set(settings, "gtk-theme-name", wanted.c_str(), nullptr);
+    return true;
 }

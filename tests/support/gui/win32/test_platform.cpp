@@ -40,3 +40,7 @@ BOOL CALLBACK AnswerNo(HWND window, LPARAM) {
 void AnswerMessageBoxNo() {
     EnumThreadWindows(GetCurrentThreadId(), AnswerNo, 0);
 }
+
+bool SwitchSystemHighContrast(bool) {
+    return false;
+}
