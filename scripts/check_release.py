@@ -231,9 +231,37 @@ def check_manifest(text, common_controls):
     systems = {e.get("Id", "").lower() for e in elements if local(e.tag) == "supportedOS"}
     if systems != SUPPORTED_OS:
         problems.append(f"manifest's supported systems differ: {sorted(systems)}")
-    if any(local(e.tag) in ("dpiAware", "dpiAwareness") for e in elements):
-        problems.append("manifest declares DPI awareness")
+    problems += check_dpi_awareness(root, common_controls)
     return problems
+
+
+ASM_V3 = "urn:schemas-microsoft-com:asm.v3"
+WINDOWS_SETTINGS_2005 = "http://schemas.microsoft.com/SMI/2005/WindowsSettings"
+WINDOWS_SETTINGS_2016 = "http://schemas.microsoft.com/SMI/2016/WindowsSettings"
+
+
+def check_dpi_awareness(root, window):
+    """Problems of the DPI settings: a window program scales itself per monitor (version 2 first,
+    per monitor and the system's scale for older Windows); a program without a window declares
+    nothing."""
+    settings = f"{{{ASM_V3}}}application/{{{ASM_V3}}}windowsSettings"
+    found = {}
+    for element in root.iter():
+        name = element.tag.rsplit("}", 1)[-1]
+        if name in ("dpiAware", "dpiAwareness"):
+            found.setdefault(name, []).append(element)
+    if not window:
+        return ["manifest declares DPI awareness"] if found else []
+    aware = root.findall(f"{settings}/{{{WINDOWS_SETTINGS_2005}}}dpiAware")
+    awareness = root.findall(f"{settings}/{{{WINDOWS_SETTINGS_2016}}}dpiAwareness")
+    if len(found.get("dpiAware", [])) != 1 or len(aware) != 1 \
+            or (aware[0].text or "").strip().lower() != "true/pm":
+        return ["manifest lacks dpiAware true/pm (per-monitor on Windows 8.1 and older 10)"]
+    values = [] if len(awareness) != 1 or len(found.get("dpiAwareness", [])) != 1 else \
+        [v.strip().lower() for v in (awareness[0].text or "").split(",")]
+    if values[:2] != ["permonitorv2", "permonitor"]:
+        return ["manifest's dpiAwareness is not \"PerMonitorV2, PerMonitor\""]
+    return []
 
 
 # --- the executable -----------------------------------------------------------------------
