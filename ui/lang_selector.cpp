@@ -42,7 +42,7 @@ void LangSelector::Paint(wxDC& dc) {
     dc.SetPen(wxPen(GetBackgroundColour(), 0, wxPENSTYLE_TRANSPARENT));
     dc.DrawRectangle(0, 0, w, h);
     if (dropArrow.IsOk()) {
-        dc.DrawBitmap(dropArrow, w - 24, h / 2 - 4, true);
+        dc.DrawBitmap(dropArrow, w - FromDIP(24), h / 2 - FromDIP(4), true);
     }
     if (HasFocus()) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -51,6 +51,6 @@ void LangSelector::Paint(wxDC& dc) {
     }
     dc.SetTextForeground(GetForegroundColour());
     dc.SetFont(GetFont());
-    dc.DrawLabel(GetStringSelection(), wxNullBitmap, wxRect(2, 0, w, h),
+    dc.DrawLabel(GetStringSelection(), wxNullBitmap, wxRect(FromDIP(2), 0, w, h),
                  wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL, -1);
 }

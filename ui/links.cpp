@@ -44,7 +44,7 @@ wxBoxSizer* CreateBackLink(wxWindow* parent, std::function<void()> action) {
         CreateActionLink(parent, "Back", BlueGrey500, Font11BoldUnderlined, std::move(action));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(arrow, 0, wxALIGN_CENTER_VERTICAL, 0);
-    sizer->AddSpacer(6);
+    sizer->AddSpacer(parent->FromDIP(6));
     sizer->Add(link, 0, wxALIGN_CENTER_VERTICAL, 0);
     return sizer;
 }

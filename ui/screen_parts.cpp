@@ -61,7 +61,7 @@ StyledButton* CreateActionButton(wxWindow* parent, const wxString& id,
 
 wxPanel* CreateBottomBar(wxWindow* screen) {
     wxPanel* bar = CreatePanel(screen, BlueGrey50);
-    bar->SetSizeHints(wxDefaultCoord, 80);
+    bar->SetSizeHints(wxDefaultCoord, bar->FromDIP(80));
     return bar;
 }
 
