@@ -31,7 +31,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CATALOG_CODES = ["en", "cs", "da", "de", "es", "fi", "fr", "hu", "it", "ja",
                  "nb", "nl", "pl", "pt", "ru", "sv", "tr", "uk", "zh"]
 # RCDATA images: name -> (width, height).
-IMAGES = {
+IMAGE_SIZES = {
     "PRODUCTLOGO": (114, 114),
     "PRODUCTLOGOMINI": (50, 50),
     "CLOSEBTN": (10, 10),
@@ -41,6 +41,10 @@ IMAGES = {
     "BACKARROW": (7, 11),
     "DASH": (16, 16),
 }
+# Each image at 100 %, 150 % and 200 % (sizes rounded half up), for the display's scale.
+IMAGES = {f"{name}{suffix}": ((width * scale + 50) // 100, (height * scale + 50) // 100)
+          for name, (width, height) in IMAGE_SIZES.items()
+          for suffix, scale in (("", 100), ("_150", 150), ("_200", 200))}
 ICON_GROUP = "MAINLOGO"
 ICON_SIZES = {16, 32, 48, 256}
 

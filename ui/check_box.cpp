@@ -27,8 +27,8 @@ constexpr int ExtraWidth = 39;
 constexpr int LineHeight = 18;
 
 // One check mark for every check box, loaded by the first one.
-wxBitmap& CheckMark() {
-    static wxBitmap image;
+wxBitmapBundle& CheckMark() {
+    static wxBitmapBundle image;
     return image;
 }
 
@@ -61,7 +61,7 @@ CheckBox::CheckBox(wxWindow* parent, const wxString& label)
                                    Command(toggle);
                                }));
     if (!CheckMark().IsOk()) {
-        CheckMark() = GetImage("CheckBox");
+        CheckMark() = GetImages("CheckBox");
     }
 }
 
@@ -142,7 +142,8 @@ void CheckBox::Paint(wxDC& dc, wxGraphicsContext& gc) {
     dc.DrawLabel(text, wxNullBitmap, wxRect(labelLeft, 0, w - labelLeft, h), alignment, -1);
 
     if (checked && CheckMark().IsOk()) {
-        gc.DrawBitmap(CheckMark(), FromDIP(MarkLeft), cy - FromDIP(MarkAbove),
-                      CheckMark().GetWidth(), CheckMark().GetHeight());
+        const wxBitmap mark = CheckMark().GetBitmapFor(this);
+        gc.DrawBitmap(mark, FromDIP(MarkLeft), cy - FromDIP(MarkAbove), mark.GetLogicalWidth(),
+                      mark.GetLogicalHeight());
     }
 }

@@ -28,11 +28,11 @@
 
 void AddInfoLines(ScreenManager& manager, wxWindow* parent, wxSizer* sizer) {
     const wxBitmap& bullet = GetImage("Dash");
-    // The bullet's width in the window's pixels: the wrap width is converted by the label.
-    const int width = 384 - (bullet.IsOk() ? parent->ToDIP(bullet.GetWidth()) : 0);
+    // Pixels at 96 DPI, as the label takes its wrap width.
+    const int width = bullet.IsOk() ? 384 - bullet.GetWidth() : 384;
     for (const std::wstring& line : manager.GetTexts().infoLines) {
-        auto* image = new wxStaticBitmap(parent, wxID_ANY, bullet, wxDefaultPosition, wxDefaultSize,
-                                         0, "staticBitmap");
+        auto* image = new wxStaticBitmap(parent, wxID_ANY, GetImages("Dash"), wxDefaultPosition,
+                                         wxDefaultSize, 0, "staticBitmap");
         wxStaticText* label = CreateWrappedLabel(parent, line, Font10Regular, BlueGrey800, width);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(image);

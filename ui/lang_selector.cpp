@@ -26,7 +26,7 @@ LangSelector::LangSelector(wxWindow* parent, std::shared_ptr<TranslateManager> t
     });
     RefreshOnFocusChange(this);
     SetOwnPainting(this, [this](wxDC& dc, wxGraphicsContext&) { Paint(dc); });
-    dropArrow = GetImage("DropArrow");
+    dropArrow = GetImages("DropArrow");
     AttachAccessible(this, AccessibleTraits(AccessibleRole::ComboBox).Value([this] {
         return GetStringSelection().Strip(wxString::both);
     }));
@@ -42,7 +42,7 @@ void LangSelector::Paint(wxDC& dc) {
     dc.SetPen(wxPen(GetBackgroundColour(), 0, wxPENSTYLE_TRANSPARENT));
     dc.DrawRectangle(0, 0, w, h);
     if (dropArrow.IsOk()) {
-        dc.DrawBitmap(dropArrow, w - FromDIP(24), h / 2 - FromDIP(4), true);
+        dc.DrawBitmap(dropArrow.GetBitmapFor(this), w - FromDIP(24), h / 2 - FromDIP(4), true);
     }
     if (HasFocus()) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);

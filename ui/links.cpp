@@ -38,7 +38,7 @@ wxGenericHyperlinkCtrl* CreateActionLink(wxWindow* parent, const wxString& id,
 }
 
 wxBoxSizer* CreateBackLink(wxWindow* parent, std::function<void()> action) {
-    auto* arrow = new wxStaticBitmap(parent, wxID_ANY, GetImage("BackArrow"), wxDefaultPosition,
+    auto* arrow = new wxStaticBitmap(parent, wxID_ANY, GetImages("BackArrow"), wxDefaultPosition,
                                      wxDefaultSize, 0, "staticBitmap");
     auto* link =
         CreateActionLink(parent, "Back", BlueGrey500, Font11BoldUnderlined, std::move(action));

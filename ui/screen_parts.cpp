@@ -46,7 +46,7 @@ wxStaticText* CreateWrappedLabel(wxWindow* parent, const wxString& id, const wxF
 }
 
 wxStaticBitmap* CreateLogo(wxWindow* parent) {
-    return new wxStaticBitmap(parent, wxID_ANY, GetImage("ProductLogo"), wxDefaultPosition,
+    return new wxStaticBitmap(parent, wxID_ANY, GetImages("ProductLogo"), wxDefaultPosition,
                               wxDefaultSize, 0, "staticBitmap");
 }
 

@@ -108,3 +108,13 @@ const wxBitmap& GetImage(const wxString& name) {
     }
     return cache.emplace(name, std::move(image)).first->second;
 }
+
+wxBitmapBundle GetImages(const wxString& name) {
+    wxVector<wxBitmap> images;
+    for (const wxString& scaled : {name, name + "_150", name + "_200"}) {
+        if (GetImage(scaled).IsOk()) {
+            images.push_back(GetImage(scaled));
+        }
+    }
+    return wxBitmapBundle::FromBitmaps(images);
+}

@@ -36,7 +36,7 @@ wxStaticText* CreateHeaderLabel(const wxString& text, wxWindow* parent, const wx
 
 wxBitmapButton* CreateImageButton(wxWindow* parent, const wxString& imageName,
                                   const wxString& nameId, std::function<void()> action) {
-    auto* button = new wxBitmapButton(parent, wxID_ANY, GetImage(imageName), wxDefaultPosition,
+    auto* button = new wxBitmapButton(parent, wxID_ANY, GetImages(imageName), wxDefaultPosition,
                                       parent->FromDIP(wxSize(32, 32)), wxBORDER_NONE,
                                       wxDefaultValidator, "button");
     button->Bind(wxEVT_BUTTON, [action](wxCommandEvent&) { InvokeAction(action); });
@@ -80,7 +80,7 @@ WindowHeader::WindowHeader(wxWindow* window, const ProductTexts& texts,
     // Another program took the pointer: the drag is over, also if the capture comes back.
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragging = false; });
 
-    logo = new wxStaticBitmap(this, wxID_ANY, GetImage("ProductLogoMini"), wxDefaultPosition,
+    logo = new wxStaticBitmap(this, wxID_ANY, GetImages("ProductLogoMini"), wxDefaultPosition,
                               wxDefaultSize, 0, "staticBitmap");
     MakeDragThrough(logo);
     nameLabel = CreateHeaderLabel(texts.displayName, this, BlueGrey700, Font20Bold);
