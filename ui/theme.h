@@ -66,8 +66,8 @@ void ApplyBrandingColours(const BrandingTable& branding);
 const wxBitmap& GetImage(const wxString& name);
 
 /// The named image at 100 %, 150 % and 200 % (GetImage of name, name_150 and name_200), from
-/// which a window takes the one of its display's scale (the next larger one, scaled down,
-/// between them). The size at 100 % is the image's size in pixels at 96 DPI.
+/// which a window takes the one nearest its display's scale (the smaller of two as near, so
+/// 100 % at 125 %). The size at 100 % is the image's size in pixels at 96 DPI.
 wxBitmapBundle GetImages(const wxString& name);
 
 /// What GetImage calls for a name it has not cached yet.
