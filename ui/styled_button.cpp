@@ -159,8 +159,9 @@ void StyledButton::Paint(wxDC& dc, wxGraphicsContext& gc) {
         // The keyboard focus: a thin outline in the label colour, inside the body.
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.SetPen(wxPen(LabelColour(), 1, wxPENSTYLE_DOT));
-        const int inset3 = FromDIP(3);
-        dc.DrawRoundedRectangle(inset3, inset3, w - 2 * inset3, h - 2 * inset3, radius);
+        const int focusInset = FromDIP(3);
+        dc.DrawRoundedRectangle(focusInset, focusInset, w - 2 * focusInset, h - 2 * focusInset,
+                                radius);
     }
 }
 
