@@ -3,14 +3,15 @@
 # - one gettext catalog per language from resources/po/<code>.po (msgfmt --check), after a check
 #   that every catalog translates exactly the key set of resources/po/pellamor.pot;
 # - the PNG images (8-bit RGBA, no time chunks) and the icon group from resources/images/*.svg
-#   (rsvg-convert, ImageMagick).
+#   (rsvg-convert, ImageMagick); each image at 100 %, 150 % and 200 % of its size (names
+#   <name>, <name>_150, <name>_200; sizes rounded half up) for the window's display scale.
 # pellamor_embed_resources(<target>) links them into an executable: on Windows through a
 # generated .rc file (catalogs as "MOFILE" resources "PELLAMOR_<CODE>", images as RCDATA, the
 # icon group "MAINLOGO"), natively through a generated table with the same types and names.
 # The target pellamor_pot extracts the identifiers the code uses into a .pot file.
 
 set(PELLAMOR_CATALOG_LANGUAGES en cs da de es fi fr hu it ja nb nl pl pt ru sv tr uk zh)
-# Resource name, source drawing, width, height.
+# Resource name, source drawing, width, height at 100 %.
 set(PELLAMOR_IMAGES
     "ProductLogo product_logo 114 114"
     "ProductLogoMini product_logo 50 50"
@@ -72,19 +73,28 @@ foreach(row IN LISTS PELLAMOR_IMAGES)
     list(GET row 1 drawing)
     list(GET row 2 width)
     list(GET row 3 height)
-    set(png ${resources_out}/images/${name}.png)
-    add_custom_command(OUTPUT ${png}
-        COMMAND ${PELLAMOR_RSVG_CONVERT} -w ${width} -h ${height}
-                -o ${png}.drawn ${resources_source}/images/${drawing}.svg
-        COMMAND ${PELLAMOR_IMAGEMAGICK} ${png}.drawn ${png_options} PNG32:${png}
-        COMMAND ${CMAKE_COMMAND} -E rm -f ${png}.drawn
-        DEPENDS ${resources_source}/images/${drawing}.svg
-        COMMENT "Drawing the image ${name}"
-        VERBATIM)
-    # As written in the table: the resource compiler takes an upper-case CHECKBOX for its
-    # keyword, and names compare without regard to case anyway.
-    list(APPEND embedded RCDATA ${name} ${png})
-    list(APPEND resource_files ${png})
+    foreach(scale IN ITEMS 100 150 200)
+        if(scale EQUAL 100)
+            set(scaled_name ${name})
+        else()
+            set(scaled_name ${name}_${scale})
+        endif()
+        math(EXPR scaled_width "(${width} * ${scale} + 50) / 100")
+        math(EXPR scaled_height "(${height} * ${scale} + 50) / 100")
+        set(png ${resources_out}/images/${scaled_name}.png)
+        add_custom_command(OUTPUT ${png}
+            COMMAND ${PELLAMOR_RSVG_CONVERT} -w ${scaled_width} -h ${scaled_height}
+                    -o ${png}.drawn ${resources_source}/images/${drawing}.svg
+            COMMAND ${PELLAMOR_IMAGEMAGICK} ${png}.drawn ${png_options} PNG32:${png}
+            COMMAND ${CMAKE_COMMAND} -E rm -f ${png}.drawn
+            DEPENDS ${resources_source}/images/${drawing}.svg
+            COMMENT "Drawing the image ${scaled_name}"
+            VERBATIM)
+        # As written in the table: the resource compiler takes an upper-case CHECKBOX for its
+        # keyword, and names compare without regard to case anyway.
+        list(APPEND embedded RCDATA ${scaled_name} ${png})
+        list(APPEND resource_files ${png})
+    endforeach()
 endforeach()
 
 # The icon group: one 32-bit image per size, split into the pieces of a group resource whose

@@ -86,7 +86,8 @@ function(pellamor_add_fuzzer name)
 endfunction()
 
 # pellamor_add_gui_test(<name> SOURCES ... LIBS ... [WINE <run> <filter> ...] [WINE_TIMEOUT s]
-#                       [NO_WINE] [NO_ROBOTO_WINE <filter>] [NO_ROBOTO_NATIVE <filter>])
+#                       [NO_WINE] [NO_ROBOTO_WINE <filter>] [NO_ROBOTO_NATIVE <filter>]
+#                       [WINE_DPI <dpi> <filter> ...])
 # A GoogleTest executable of window tests with its own main. Natively every test case runs in a
 # fresh X session with a window manager. The Windows build runs under wine64 in one X session
 # per run: by default one run "<name>_wine" of every test; WINE gives named runs instead, each
@@ -99,9 +100,13 @@ endfunction()
 # Windows machine, with its screenshots in screenshots/no-roboto; NO_ROBOTO_NATIVE adds
 # "<name>_no_roboto", the selected tests in one native X session with Roboto hidden from
 # fontconfig.
+# WINE_DPI adds one run "<name>_wine_dpi<dpi>" per pair: the selected tests under wine64 with
+# the display at that DPI (the prefix's LogPixels, see wine-gui.sh; $PELLAMOR_TEST_DPI tells
+# the tests), on a screen and desktop grown to match, screenshots in screenshots/dpi<dpi>.
+# The DPI is the prefix's setting, so these runs run alone (RUN_SERIAL).
 function(pellamor_add_gui_test name)
     cmake_parse_arguments(ARG "NO_WINE" "WINE_TIMEOUT;NO_ROBOTO_WINE;NO_ROBOTO_NATIVE"
-                          "SOURCES;LIBS;WINE" ${ARGN})
+                          "SOURCES;LIBS;WINE;WINE_DPI" ${ARGN})
     if(PELLAMOR_BUILD_TESTS)
         add_executable(${name} ${ARG_SOURCES})
     else()
@@ -146,6 +151,22 @@ function(pellamor_add_gui_test name)
             set_tests_properties(${name}_wine_no_roboto PROPERTIES TIMEOUT ${ARG_WINE_TIMEOUT}
                 LABELS gui SKIP_RETURN_CODE 77
                 ENVIRONMENT "PELLAMOR_WINE_FONTS=no-roboto;PELLAMOR_WINE_TIMEOUT=${wine_timeout};PELLAMOR_TEST_TIMEOUT=${session_timeout};PELLAMOR_SCREENSHOTS=Z:${PROJECT_BINARY_DIR}/screenshots/no-roboto")
+        endif()
+        if(ARG_WINE_DPI)
+            list(LENGTH ARG_WINE_DPI count)
+            math(EXPR last "${count} - 1")
+            foreach(index RANGE 0 ${last} 2)
+                math(EXPR filter_index "${index} + 1")
+                list(GET ARG_WINE_DPI ${index} dpi)
+                list(GET ARG_WINE_DPI ${filter_index} filter)
+                set(run ${name}_wine_dpi${dpi})
+                add_test(NAME ${run}
+                    COMMAND ${dir}/x-session.sh --screen-dpi ${dpi} ${dir}/wine-gtest.sh
+                            $<TARGET_FILE:${name}> --gtest_filter=${filter})
+                set_tests_properties(${run} PROPERTIES TIMEOUT ${ARG_WINE_TIMEOUT} LABELS gui
+                    SKIP_RETURN_CODE 77 RUN_SERIAL TRUE
+                    ENVIRONMENT "PELLAMOR_WINE_DPI=${dpi};PELLAMOR_TEST_DPI=${dpi};PELLAMOR_WINE_TIMEOUT=${wine_timeout};PELLAMOR_TEST_TIMEOUT=${session_timeout};PELLAMOR_SCREENSHOTS=Z:${PROJECT_BINARY_DIR}/screenshots/dpi${dpi}")
+            endforeach()
         endif()
     else()
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR

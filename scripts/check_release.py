@@ -31,7 +31,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CATALOG_CODES = ["en", "cs", "da", "de", "es", "fi", "fr", "hu", "it", "ja",
                  "nb", "nl", "pl", "pt", "ru", "sv", "tr", "uk", "zh"]
 # RCDATA images: name -> (width, height).
-IMAGES = {
+IMAGE_SIZES = {
     "PRODUCTLOGO": (114, 114),
     "PRODUCTLOGOMINI": (50, 50),
     "CLOSEBTN": (10, 10),
@@ -41,6 +41,10 @@ IMAGES = {
     "BACKARROW": (7, 11),
     "DASH": (16, 16),
 }
+# Each image at 100 %, 150 % and 200 % (sizes rounded half up), for the display's scale.
+IMAGES = {f"{name}{suffix}": ((width * scale + 50) // 100, (height * scale + 50) // 100)
+          for name, (width, height) in IMAGE_SIZES.items()
+          for suffix, scale in (("", 100), ("_150", 150), ("_200", 200))}
 ICON_GROUP = "MAINLOGO"
 ICON_SIZES = {16, 32, 48, 256}
 
@@ -231,9 +235,37 @@ def check_manifest(text, common_controls):
     systems = {e.get("Id", "").lower() for e in elements if local(e.tag) == "supportedOS"}
     if systems != SUPPORTED_OS:
         problems.append(f"manifest's supported systems differ: {sorted(systems)}")
-    if any(local(e.tag) in ("dpiAware", "dpiAwareness") for e in elements):
-        problems.append("manifest declares DPI awareness")
+    problems += check_dpi_awareness(root, common_controls)
     return problems
+
+
+ASM_V3 = "urn:schemas-microsoft-com:asm.v3"
+WINDOWS_SETTINGS_2005 = "http://schemas.microsoft.com/SMI/2005/WindowsSettings"
+WINDOWS_SETTINGS_2016 = "http://schemas.microsoft.com/SMI/2016/WindowsSettings"
+
+
+def check_dpi_awareness(root, window):
+    """Problems of the DPI settings: a window program scales itself per monitor (version 2 first,
+    per monitor and the system's scale for older Windows); a program without a window declares
+    nothing."""
+    settings = f"{{{ASM_V3}}}application/{{{ASM_V3}}}windowsSettings"
+    found = {}
+    for element in root.iter():
+        name = element.tag.rsplit("}", 1)[-1]
+        if name in ("dpiAware", "dpiAwareness"):
+            found.setdefault(name, []).append(element)
+    if not window:
+        return ["manifest declares DPI awareness"] if found else []
+    aware = root.findall(f"{settings}/{{{WINDOWS_SETTINGS_2005}}}dpiAware")
+    awareness = root.findall(f"{settings}/{{{WINDOWS_SETTINGS_2016}}}dpiAwareness")
+    if len(found.get("dpiAware", [])) != 1 or len(aware) != 1 \
+            or (aware[0].text or "").strip().lower() != "true/pm":
+        return ["manifest lacks dpiAware true/pm (per-monitor on Windows 8.1 and older 10)"]
+    values = [] if len(awareness) != 1 or len(found.get("dpiAwareness", [])) != 1 else \
+        [v.strip().lower() for v in (awareness[0].text or "").split(",")]
+    if values[:2] != ["permonitorv2", "permonitor"]:
+        return ["manifest's dpiAwareness is not \"PerMonitorV2, PerMonitor\""]
+    return []
 
 
 # --- the executable -----------------------------------------------------------------------

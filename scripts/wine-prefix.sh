@@ -106,6 +106,19 @@ apply_font_settings() {
 }
 apply_font_settings
 
+# A window run at another display scale sets the prefix's LogPixels for its time and back when
+# it ends (tests/gui/wine-gui.sh); one killed before its end leaves it set: every run begins at
+# 96 DPI.
+reset_display_scale() {
+    if grep -q '^"LogPixels"=dword:' "$WINEPREFIX/user.reg" &&
+        grep '^"LogPixels"=dword:' "$WINEPREFIX/user.reg" | grep -vq 'dword:00000060$'; then
+        timeout 60 "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+            /d 96 /f </dev/null >/dev/null 2>&1 || true
+        timeout 60 "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+    fi
+}
+reset_display_scale
+
 # The prefix without Roboto: a copy of the one above, with fontconfig's view of this machine's
 # fonts less Roboto.
 main_prefix=$WINEPREFIX

@@ -18,7 +18,7 @@ BorderedText::BorderedText(wxWindow* parent, const wxString& label, const wxColo
 
 BorderedText::~BorderedText() = default;
 
-void BorderedText::SetBorder(int width, double radius) {
+void BorderedText::SetBorder(int width, int radius) {
     borderWidth = width;
     cornerRadius = radius;
     Refresh();
@@ -28,7 +28,7 @@ void BorderedText::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     const std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
     const wxSize size = GetClientSize();
-    const int b = borderWidth;
+    const int b = FromDIP(borderWidth);
     const wxRect inner(b, b, size.GetWidth() - 2 * b, size.GetHeight() - 2 * b);
     if (const wxWindow* parent = GetParent()) {
         dc.SetBackground(wxBrush(parent->GetBackgroundColour()));
@@ -36,7 +36,7 @@ void BorderedText::OnPaint(wxPaintEvent&) {
     }
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(GetForegroundColour(), b));
-    dc.DrawRoundedRectangle(inner, cornerRadius);
+    dc.DrawRoundedRectangle(inner, FromDIP(cornerRadius));
     if (gc) {
         gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
         gc->SetFont(GetFont(), GetForegroundColour());

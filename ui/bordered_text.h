@@ -8,12 +8,13 @@ public:
     BorderedText(wxWindow* parent, const wxString& label, const wxColour& colour);
     ~BorderedText() override;
 
-    /// Outline width and corner radius (2 and 2.0 at construction).
-    void SetBorder(int width, double radius);
+    /// Outline width and corner radius (2 and 2 at construction), in pixels at 96 DPI, scaled
+    /// with the window.
+    void SetBorder(int width, int radius);
 
 private:
     void OnPaint(wxPaintEvent& event);
 
     int borderWidth = 2;
-    double cornerRadius = 2.0;
+    int cornerRadius = 2;
 };

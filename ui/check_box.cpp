@@ -13,9 +13,22 @@
 
 namespace {
 
+// The check box's measures in pixels at 96 DPI, converted to the window's pixels where used:
+// the label's left edge, the square and its corner, the focus mark's distance from it, the
+// check mark's place in it, the room beside the label and the smallest line height.
+constexpr int LabelLeft = 28;
+constexpr int Square = 18;
+constexpr int SquareRadius = 3;
+constexpr int FocusGap = 2;
+constexpr int FocusRadius = 4;
+constexpr int MarkLeft = 2;
+constexpr int MarkAbove = 6;
+constexpr int ExtraWidth = 39;
+constexpr int LineHeight = 18;
+
 // One check mark for every check box, loaded by the first one.
-wxBitmap& CheckMark() {
-    static wxBitmap image;
+wxBitmapBundle& CheckMark() {
+    static wxBitmapBundle image;
     return image;
 }
 
@@ -25,7 +38,7 @@ Wrapper::Wrapper(wxWindow* checkBox) : window(checkBox) {}
 
 void Wrapper::WrapTo(const wxString& label, int wrapWidth) {
     width = wrapWidth;
-    text = WrapText(label, window->GetFont(), wrapWidth);
+    text = WrapText(label, window->GetFont(), wrapWidth, window);
     lineBreaks = static_cast<int>(text.Freq('\n'));
 }
 
@@ -48,7 +61,7 @@ CheckBox::CheckBox(wxWindow* parent, const wxString& label)
                                    Command(toggle);
                                }));
     if (!CheckMark().IsOk()) {
-        CheckMark() = GetImage("CheckBox");
+        CheckMark() = GetImages("CheckBox");
     }
 }
 
@@ -67,8 +80,10 @@ void CheckBox::EnableWrap(int w) {
     if (!wrapper) {
         wrapper = std::make_unique<Wrapper>(this);
     }
-    if (w != wrapper->width + 28) {
-        wrapper->WrapTo(GetLabelText(), w - 28);
+    const int width = FromDIP(w);
+    const int labelLeft = FromDIP(LabelLeft);
+    if (width != wrapper->width + labelLeft) {
+        wrapper->WrapTo(GetLabelText(), width - labelLeft);
         InvalidateBestSize();
     }
 }
@@ -77,11 +92,11 @@ wxSize CheckBox::GetMinSize() const {
     wxScreenDC dc;
     dc.SetFont(GetFont());
     const wxSize text = dc.GetTextExtent(GetLabelText());
-    int height = std::max(text.GetHeight(), 18);
+    int height = std::max(text.GetHeight(), FromDIP(LineHeight));
     if (wrapper) {
         height *= wrapper->lineBreaks + 1;
     }
-    return wxSize(text.GetWidth() + 39, height);
+    return wxSize(text.GetWidth() + FromDIP(ExtraWidth), height);
 }
 
 void CheckBox::Paint(wxDC& dc, wxGraphicsContext& gc) {
@@ -90,6 +105,9 @@ void CheckBox::Paint(wxDC& dc, wxGraphicsContext& gc) {
     const int h = size.GetHeight();
     const int cy = static_cast<int>(h * 0.5);
     const bool checked = GetValue();
+    const int labelLeft = FromDIP(LabelLeft);
+    const int square = FromDIP(Square);
+    const int gap = FromDIP(FocusGap);
 
     if (const wxWindow* parent = GetParent()) {
         // Natively the toolkit does not clear a native control's area before it is drawn.
@@ -103,11 +121,12 @@ void CheckBox::Paint(wxDC& dc, wxGraphicsContext& gc) {
     // In High Contrast the square has a border: its body is the window's colour.
     gc.SetPen(wxPen(ThemeColour(BlueGrey100, ColourUse::Line), 1,
                     InHighContrast() ? wxPENSTYLE_SOLID : wxPENSTYLE_TRANSPARENT));
-    gc.DrawRoundedRectangle(0, cy - 9, 18, 18, 3.0);
+    gc.DrawRoundedRectangle(0, cy - square / 2, square, square, FromDIP(SquareRadius));
     if (HasFocus()) {
         gc.SetBrush(*wxTRANSPARENT_BRUSH);
         gc.SetPen(wxPen(ThemeColour(BlueGrey500, ColourUse::Line), 1, wxPENSTYLE_DOT));
-        gc.DrawRoundedRectangle(-2, cy - 11, 22, 22, 4.0);
+        gc.DrawRoundedRectangle(-gap, cy - square / 2 - gap, square + 2 * gap, square + 2 * gap,
+                                FromDIP(FocusRadius));
     }
 
     dc.SetTextForeground(GetForegroundColour());
@@ -115,22 +134,26 @@ void CheckBox::Paint(wxDC& dc, wxGraphicsContext& gc) {
     wxString text = GetLabelText();
     int alignment = wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL;
     if (wrapper) {
-        if (w != wrapper->width + 28) {
-            wrapper->WrapTo(GetLabelText(), w - 28);
+        if (w != wrapper->width + labelLeft) {
+            wrapper->WrapTo(GetLabelText(), w - labelLeft);
         }
         text = wrapper->text;
         if (wrapper->lineBreaks > 0) {
             alignment = wxALIGN_LEFT | wxALIGN_TOP;
         }
     }
-    dc.DrawLabel(text, wxNullBitmap, wxRect(28, 0, w - 28, h), alignment, -1);
+    dc.DrawLabel(text, wxNullBitmap, wxRect(labelLeft, 0, w - labelLeft, h), alignment, -1);
 
     if (checked && InHighContrast()) {
         // The mark itself drawn in the system's colour: the image's white would not be.
-        gc.SetPen(wxPen(HighContrastColours()->highlightText, 2));
-        const wxPoint2DDouble mark[] = {{4.0, cy + 0.0}, {7.5, cy + 3.5}, {14.0, cy - 3.5}};
+        gc.SetPen(wxPen(HighContrastColours()->highlightText, FromDIP(2)));
+        const double unit = FromDIP(100) / 100.0;
+        const wxPoint2DDouble mark[] = {
+            {4.0 * unit, cy + 0.0}, {7.5 * unit, cy + 3.5 * unit}, {14.0 * unit, cy - 3.5 * unit}};
         gc.StrokeLines(3, mark);
     } else if (checked && CheckMark().IsOk()) {
-        gc.DrawBitmap(CheckMark(), 2, cy - 6, CheckMark().GetWidth(), CheckMark().GetHeight());
+        const wxBitmap mark = CheckMark().GetBitmapFor(this);
+        gc.DrawBitmap(mark, FromDIP(MarkLeft), cy - FromDIP(MarkAbove), mark.GetLogicalWidth(),
+                      mark.GetLogicalHeight());
     }
 }

@@ -34,10 +34,12 @@ public:
     ~CheckBox() override;
 
     void SetLabel(const wxString& label) override;
-    /// The label's extent plus 39 for the square and its gap, at least 18 high per line.
+    /// The label's extent plus 39 for the square and its gap, at least 18 high per line (pixels
+    /// at 96 DPI, scaled with the window).
     wxSize GetMinSize() const override;
 
-    /// Wraps the label to w − 28 from now on (the label starts 28 pixels from the left).
+    /// Wraps the label to w − 28 from now on (the label starts 28 pixels from the left); w in
+    /// pixels at 96 DPI, like every measure of the check box, scaled with the window.
     void EnableWrap(int w);
     /// The wrapper; null until EnableWrap.
     const Wrapper* GetWrapper() const { return wrapper.get(); }

@@ -32,17 +32,17 @@ EndScreen::EndScreen(ScreenManager* screenManager) : Screen(screenManager) {
     restartLabel->Hide();
     thesisLabel = CreateTranslatedLabel(brandPanel, texts.thesis, Font13Medium, BlueGrey400);
     auto* brand = new wxBoxSizer(wxVERTICAL);
-    brand->AddSpacer(topGap);
+    brand->AddSpacer(FromDIP(topGap));
     AddCentred(brand, logo);
-    brand->AddSpacer(logoGap);
+    brand->AddSpacer(FromDIP(logoGap));
     AddCentred(brand, nameLabel);
-    brand->AddSpacer(nameGap);
+    brand->AddSpacer(FromDIP(nameGap));
     AddCentred(brand, finishLabel);
     // A hidden item takes no room, its border included.
-    brand->Add(restartLabel, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, restartGap);
-    brand->AddSpacer(messageGap);
+    brand->Add(restartLabel, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, FromDIP(restartGap));
+    brand->AddSpacer(FromDIP(messageGap));
     AddCentred(brand, thesisLabel);
-    brand->AddSpacer(bottomGap);
+    brand->AddSpacer(FromDIP(bottomGap));
     brandPanel->SetSizer(brand);
 
     buttonPanel = CreatePanel(this, White);

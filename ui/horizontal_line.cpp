@@ -13,13 +13,14 @@ HorizontalLine::HorizontalLine(wxWindow* parent, const wxColour& colour, int lin
 HorizontalLine::~HorizontalLine() = default;
 
 wxSize HorizontalLine::DoGetBestSize() const {
-    return wxSize(wxDefaultCoord, thickness);
+    return wxSize(wxDefaultCoord, FromDIP(thickness));
 }
 
 void HorizontalLine::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     const wxSize size = GetClientSize();
-    dc.SetPen(wxPen(GetForegroundColour(), thickness));
-    const int y = static_cast<int>(thickness * 0.5);
+    const int pixels = FromDIP(thickness);
+    dc.SetPen(wxPen(GetForegroundColour(), pixels));
+    const int y = static_cast<int>(pixels * 0.5);
     dc.DrawLine(0, y, size.GetWidth(), y);
 }

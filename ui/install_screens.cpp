@@ -28,17 +28,18 @@
 
 void AddInfoLines(ScreenManager& manager, wxWindow* parent, wxSizer* sizer) {
     const wxBitmap& bullet = GetImage("Dash");
+    // Pixels at 96 DPI, as the label takes its wrap width.
     const int width = bullet.IsOk() ? 384 - bullet.GetWidth() : 384;
     for (const std::wstring& line : manager.GetTexts().infoLines) {
-        auto* image = new wxStaticBitmap(parent, wxID_ANY, bullet, wxDefaultPosition, wxDefaultSize,
-                                         0, "staticBitmap");
+        auto* image = new wxStaticBitmap(parent, wxID_ANY, GetImages("Dash"), wxDefaultPosition,
+                                         wxDefaultSize, 0, "staticBitmap");
         wxStaticText* label = CreateWrappedLabel(parent, line, Font10Regular, BlueGrey800, width);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(image);
-        row->AddSpacer(10);
+        row->AddSpacer(parent->FromDIP(10));
         row->Add(label);
-        sizer->Add(row, 0, wxLEFT, 40);
-        sizer->AddSpacer(10);
+        sizer->Add(row, 0, wxLEFT, parent->FromDIP(40));
+        sizer->AddSpacer(parent->FromDIP(10));
     }
 }
 
@@ -49,26 +50,26 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
 
     // Left column: the product.
     wxPanel* left = CreatePanel(this, PaleGrey);
-    left->SetMinSize(wxSize(324, -1));
+    left->SetMinSize(FromDIP(wxSize(324, -1)));
     wxStaticBitmap* logo = CreateLogo(left);
     auto* name = new WrappedLabel(left, texts.displayName, Font20Bold, BlueGrey700, 204);
     wxStaticText* thesis = CreateWrappedLabel(left, texts.thesis, Font13Medium, BlueGrey400, 204);
     auto* leftSizer = new wxBoxSizer(wxVERTICAL);
-    leftSizer->AddSpacer(32);
-    leftSizer->Add(logo, 0, wxLEFT, 60);
-    leftSizer->AddSpacer(16);
-    leftSizer->Add(name, 0, wxLEFT, 60);
-    leftSizer->AddSpacer(16);
-    leftSizer->Add(thesis, 0, wxLEFT, 60);
+    leftSizer->AddSpacer(FromDIP(32));
+    leftSizer->Add(logo, 0, wxLEFT, FromDIP(60));
+    leftSizer->AddSpacer(FromDIP(16));
+    leftSizer->Add(name, 0, wxLEFT, FromDIP(60));
+    leftSizer->AddSpacer(FromDIP(16));
+    leftSizer->Add(thesis, 0, wxLEFT, FromDIP(60));
     if (settings->IsFree()) {
         // The badge reads the same in every language.
         auto* freeBadge = new BorderedText(left, "100% Free", FreeGreen);
-        freeBadge->SetMinSize(wxSize(190, 65));
-        freeBadge->SetBorder(2, 4.0);
+        freeBadge->SetMinSize(FromDIP(wxSize(190, 65)));
+        freeBadge->SetBorder(2, 4);
         freeBadge->SetFont(Font18Medium);
         badge = freeBadge;
-        leftSizer->AddSpacer(16);
-        leftSizer->Add(freeBadge, 0, wxLEFT, 60);
+        leftSizer->AddSpacer(FromDIP(16));
+        leftSizer->Add(freeBadge, 0, wxLEFT, FromDIP(60));
     }
     left->SetSizer(leftSizer);
 
@@ -77,9 +78,9 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
     wxStaticText* description =
         CreateWrappedLabel(right, texts.description, Font10Regular, BlueGrey800, TextWidth);
     auto* rightSizer = new wxBoxSizer(wxVERTICAL);
-    rightSizer->AddSpacer(32);
-    rightSizer->Add(description, 0, wxLEFT, 40);
-    rightSizer->AddSpacer(16);
+    rightSizer->AddSpacer(FromDIP(32));
+    rightSizer->Add(description, 0, wxLEFT, FromDIP(40));
+    rightSizer->AddSpacer(FromDIP(16));
     AddInfoLines(*manager, right, rightSizer);
     rightSizer->AddStretchSpacer();
 
@@ -96,27 +97,27 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
         bottom->Add(link);
     }
     if (bottom != nullptr) {
-        rightSizer->Add(bottom, 0, wxLEFT | wxRIGHT, 40);
-        rightSizer->AddSpacer(8);
+        rightSizer->Add(bottom, 0, wxLEFT | wxRIGHT, FromDIP(40));
+        rightSizer->AddSpacer(FromDIP(8));
     }
     rightSizer->Add(
         CreateWrappedLabel(right,
                            L"By downloading, installing or using this product, you agree to its:",
                            Font10Regular, BlueGrey800, TextWidth),
-        0, wxLEFT | wxRIGHT, 40);
+        0, wxLEFT | wxRIGHT, FromDIP(40));
     // Side by side where they fit; a language or a face with wider words puts the second link
     // on the next line.
     auto* links = new wxWrapSizer(wxHORIZONTAL, 0);
     if (auto* license =
             CreateTextLink(right, Link{settings->GetLicenseUrl(), L"License agreement"})) {
-        links->Add(license, 0, wxRIGHT, 20);
+        links->Add(license, 0, wxRIGHT, FromDIP(20));
         licenseLink = license;
     }
     if (auto* privacy = CreateTextLink(right, Link{settings->GetPrivacyUrl(), L"Privacy policy"})) {
         links->Add(privacy);
         privacyLink = privacy;
     }
-    rightSizer->Add(links, 0, wxLEFT | wxRIGHT | wxEXPAND, 40);
+    rightSizer->Add(links, 0, wxLEFT | wxRIGHT | wxEXPAND, FromDIP(40));
 
     const InstallOption option = settings->GetFrontOption();
     if (!option.key.empty()) {
@@ -133,13 +134,13 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
         auto* optionSizer = new wxBoxSizer(wxVERTICAL);
         optionSizer->Add(frontOption);
         if (auto* link = CreateTextLink(right, Link{texts.frontOptionUrl, texts.frontOptionLink})) {
-            optionSizer->AddSpacer(4);
+            optionSizer->AddSpacer(FromDIP(4));
             optionSizer->Add(link);
         }
-        rightSizer->AddSpacer(8);
-        rightSizer->Add(optionSizer, 0, wxLEFT | wxRIGHT, 40);
+        rightSizer->AddSpacer(FromDIP(8));
+        rightSizer->Add(optionSizer, 0, wxLEFT | wxRIGHT, FromDIP(40));
     }
-    rightSizer->AddSpacer(32);
+    rightSizer->AddSpacer(FromDIP(32));
     right->SetSizer(rightSizer);
 
     // Footer: "Custom installation" and "Install".
@@ -150,9 +151,9 @@ BeginScreen::BeginScreen(ScreenManager* screenManager,
     auto* footerSizer = new wxBoxSizer(wxHORIZONTAL);
     footerSizer->AddStretchSpacer();
     footerSizer->Add(customLink, 0, wxALIGN_CENTER_VERTICAL);
-    footerSizer->AddSpacer(40);
+    footerSizer->AddSpacer(FromDIP(40));
     footerSizer->Add(installButton, 0, wxALIGN_CENTER_VERTICAL);
-    footerSizer->AddSpacer(40);
+    footerSizer->AddSpacer(FromDIP(40));
     footer->SetSizer(footerSizer);
 
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
@@ -174,7 +175,7 @@ wxPanel* CreateFolderField(wxWindow* parent, const std::wstring& folder, wxTextC
     field->SetFont(Font11Medium);
     field->SetBackgroundColour(BlueGrey50);
     field->SetForegroundColour(BlueGrey800);
-    field->SetMargins(20);
+    field->SetMargins(field->FromDIP(20));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(field, 1, wxALIGN_CENTER_VERTICAL);
     panel->SetSizer(sizer);
@@ -188,7 +189,7 @@ std::vector<CheckBox*> AddOptionCheckBoxes(wxWindow* parent, wxSizer* sizer,
     std::vector<CheckBox*> boxes;
     for (const InstallOption& option : options) {
         if (!boxes.empty()) {
-            sizer->AddSpacer(checkBoxGap);
+            sizer->AddSpacer(parent->FromDIP(checkBoxGap));
         }
         auto* box = new CheckBox(parent, Translate(option.text));
         box->SetFont(Font11Regular);
@@ -225,21 +226,21 @@ SettingsScreen::SettingsScreen(ScreenManager* screenManager,
     wxSizer* folderSection = CreateFolderSection(content);
 
     auto* contentSizer = new wxBoxSizer(wxVERTICAL);
-    contentSizer->AddSpacer(titleGap);
-    contentSizer->Add(title, 0, wxLEFT, sideMargin);
-    contentSizer->AddSpacer(titleGap);
+    contentSizer->AddSpacer(FromDIP(titleGap));
+    contentSizer->Add(title, 0, wxLEFT, FromDIP(sideMargin));
+    contentSizer->AddSpacer(FromDIP(titleGap));
     contentSizer->Add(separator, 0, wxEXPAND);
-    contentSizer->AddSpacer(folderGap);
-    contentSizer->Add(folderSection, 0, wxEXPAND | wxLEFT | wxRIGHT, sideMargin);
-    contentSizer->AddSpacer(folderSectionGap);
+    contentSizer->AddSpacer(FromDIP(folderGap));
+    contentSizer->Add(folderSection, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(sideMargin));
+    contentSizer->AddSpacer(FromDIP(folderSectionGap));
 
     const std::vector<InstallOption> options = settings->GetOptions();
     if (!options.empty()) {
         auto* block = new wxBoxSizer(wxVERTICAL);
         checkBoxes = AddOptionCheckBoxes(content, block, options, false, settings);
-        contentSizer->Add(block, 0, wxEXPAND | wxLEFT | wxRIGHT, sideMargin);
+        contentSizer->Add(block, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(sideMargin));
     }
-    contentSizer->AddSpacer(requiredGap);
+    contentSizer->AddSpacer(FromDIP(requiredGap));
     const std::vector<InstallOption> required = settings->GetRequiredOptions();
     if (!required.empty()) {
         auto* line = new HorizontalLine(content, BlueGrey50, 1);
@@ -247,13 +248,13 @@ SettingsScreen::SettingsScreen(ScreenManager* screenManager,
                                                     Font13Bold, BlueGrey700);
         auto* block = new wxBoxSizer(wxVERTICAL);
         block->Add(line, 0, wxEXPAND);
-        block->AddSpacer(requiredGap);
+        block->AddSpacer(FromDIP(requiredGap));
         block->Add(label);
-        block->AddSpacer(requiredGap);
+        block->AddSpacer(FromDIP(requiredGap));
         for (CheckBox* box : AddOptionCheckBoxes(content, block, required, true, settings)) {
             checkBoxes.push_back(box);
         }
-        contentSizer->Add(block, 0, wxEXPAND | wxLEFT | wxRIGHT, sideMargin);
+        contentSizer->Add(block, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(sideMargin));
     }
     content->SetSizer(contentSizer);
 
@@ -261,11 +262,11 @@ SettingsScreen::SettingsScreen(ScreenManager* screenManager,
     installButton = CreateActionButton(footer, L"Install", [this] { InvokeAction(primaryAction); });
     wxBoxSizer* back = CreateBackLink(footer, [this] { InvokeAction(backAction); });
     auto* footerSizer = new wxBoxSizer(wxHORIZONTAL);
-    footerSizer->AddSpacer(footerGap);
+    footerSizer->AddSpacer(FromDIP(footerGap));
     footerSizer->Add(back, 0, wxALIGN_CENTER_VERTICAL);
     footerSizer->AddStretchSpacer();
     footerSizer->Add(installButton, 0, wxALIGN_CENTER_VERTICAL);
-    footerSizer->AddSpacer(footerGap);
+    footerSizer->AddSpacer(FromDIP(footerGap));
     footer->SetSizer(footerSizer);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -282,18 +283,19 @@ wxSizer* SettingsScreen::CreateFolderSection(wxWindow* content) {
         CreateTranslatedLabel(content, L"Select the installation folder", Font13Bold, BlueGrey700);
     wxPanel* field = CreateFolderField(content, settings->GetFolder(), folderText);
     browseButton = CreateActionButton(content, L"Browse", [this] { Browse(); });
-    browseButton->SetSizeHints(wxDefaultCoord, browseHeight, wxDefaultCoord, browseHeight);
+    browseButton->SetSizeHints(wxDefaultCoord, FromDIP(browseHeight), wxDefaultCoord,
+                               FromDIP(browseHeight));
     browseButton->SetCornerRadius(browseRadius);
     browseButton->SetWidthRule(browseMinWidth, browseInset);
     browseButton->SetFont(Font11Medium);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(field, 1, wxEXPAND);
-    row->AddSpacer(12);
+    row->AddSpacer(FromDIP(12));
     row->Add(browseButton);
     auto* section = new wxBoxSizer(wxVERTICAL);
     section->Add(label);
-    section->AddSpacer(folderGap);
+    section->AddSpacer(FromDIP(folderGap));
     section->Add(row, 0, wxEXPAND);
     return section;
 }

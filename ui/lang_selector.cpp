@@ -26,7 +26,7 @@ LangSelector::LangSelector(wxWindow* parent, std::shared_ptr<TranslateManager> t
     });
     RefreshOnFocusChange(this);
     SetOwnPainting(this, [this](wxDC& dc, wxGraphicsContext&) { Paint(dc); });
-    dropArrow = GetImage("DropArrow");
+    dropArrow = GetImages("DropArrow");
     AttachAccessible(this,
                      AccessibleTraits(AccessibleRole::ComboBox)
                          .Name([] { return Translate("Language"); })
@@ -44,11 +44,13 @@ void LangSelector::Paint(wxDC& dc) {
     dc.DrawRectangle(0, 0, w, h);
     if (InHighContrast()) {
         // The arrow drawn in the text's colour: the image's own colour is the palette's.
-        dc.SetPen(wxPen(GetForegroundColour(), 2));
-        const wxPoint arrow[] = {{w - 22, h / 2 - 2}, {w - 17, h / 2 + 3}, {w - 12, h / 2 - 2}};
+        dc.SetPen(wxPen(GetForegroundColour(), FromDIP(2)));
+        const wxPoint arrow[] = {{w - FromDIP(22), h / 2 - FromDIP(2)},
+                                 {w - FromDIP(17), h / 2 + FromDIP(3)},
+                                 {w - FromDIP(12), h / 2 - FromDIP(2)}};
         dc.DrawLines(3, arrow);
     } else if (dropArrow.IsOk()) {
-        dc.DrawBitmap(dropArrow, w - 24, h / 2 - 4, true);
+        dc.DrawBitmap(dropArrow.GetBitmapFor(this), w - FromDIP(24), h / 2 - FromDIP(4), true);
     }
     if (HasFocus()) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -57,6 +59,6 @@ void LangSelector::Paint(wxDC& dc) {
     }
     dc.SetTextForeground(GetForegroundColour());
     dc.SetFont(GetFont());
-    dc.DrawLabel(GetStringSelection(), wxNullBitmap, wxRect(2, 0, w, h),
+    dc.DrawLabel(GetStringSelection(), wxNullBitmap, wxRect(FromDIP(2), 0, w, h),
                  wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL, -1);
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/choice.h>
 
 class TranslateManager;
@@ -19,5 +19,5 @@ private:
     void Paint(wxDC& dc);
 
     std::shared_ptr<TranslateManager> translations;
-    wxBitmap dropArrow;
+    wxBitmapBundle dropArrow;
 };

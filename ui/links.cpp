@@ -38,13 +38,13 @@ wxGenericHyperlinkCtrl* CreateActionLink(wxWindow* parent, const wxString& id,
 }
 
 wxBoxSizer* CreateBackLink(wxWindow* parent, std::function<void()> action) {
-    auto* arrow = new wxStaticBitmap(parent, wxID_ANY, GetImage("BackArrow"), wxDefaultPosition,
+    auto* arrow = new wxStaticBitmap(parent, wxID_ANY, GetImages("BackArrow"), wxDefaultPosition,
                                      wxDefaultSize, 0, "staticBitmap");
     auto* link =
         CreateActionLink(parent, "Back", BlueGrey500, Font11BoldUnderlined, std::move(action));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(arrow, 0, wxALIGN_CENTER_VERTICAL, 0);
-    sizer->AddSpacer(6);
+    sizer->AddSpacer(parent->FromDIP(6));
     sizer->Add(link, 0, wxALIGN_CENTER_VERTICAL, 0);
     return sizer;
 }

@@ -1,7 +1,9 @@
 #include "ui/main_window.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
@@ -16,8 +18,11 @@ wxDEFINE_EVENT(EVT_SETUP_ERROR, wxCommandEvent);
 
 MainWindow::MainWindow(const wxString& title, ScreenManager& manager,
                        std::shared_ptr<TranslateManager> translations)
-    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600),
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
               wxCLIP_CHILDREN | wxMINIMIZE_BOX | wxCLOSE_BOX | wxBORDER_NONE, "frame") {
+    // 800 × 600 pixels at 96 DPI, scaled with the display (the frame has no border). Windows
+    // scales it again when the window moves to a display of another scale.
+    SetSize(FromDIP(wxSize(800, 600)));
     header = new WindowHeader(this, manager.GetTexts(), std::move(translations));
     manager.Attach(this, header);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -61,6 +66,18 @@ MainWindow::MainWindow(const wxString& title, ScreenManager& manager,
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::CentreOnWorkArea() {
+    const int index = wxDisplay::GetFromWindow(this);
+    const wxRect area =
+        wxDisplay(index == wxNOT_FOUND ? 0U : static_cast<unsigned>(index)).GetClientArea();
+    const wxSize size = GetSize();
+    // Larger than the work area (a small screen at a large scale): the top left corner stays
+    // inside it, so that the header, which moves the window, can be reached.
+    const int x = area.x + std::max(0, (area.width - size.x) / 2);
+    const int y = area.y + std::max(0, (area.height - size.y) / 2);
+    Move(x, y);
+}
 
 void MainWindow::SetCloseMode(CloseMode mode) {
     closeMode = mode;

@@ -25,6 +25,9 @@ public:
     ~MainWindow() override;
 
     void SetCloseMode(CloseMode mode);
+    /// Centres the window on the work area of its display; a window larger than the work area
+    /// keeps its top left corner inside it.
+    void CentreOnWorkArea();
     CloseMode GetCloseMode() const { return closeMode; }
     WindowHeader* GetHeader() const { return header; }
 

@@ -57,13 +57,13 @@ void OfferScreen::BuildFooter(wxWebView* view) {
         CreateActionButton(footer, "Accept", [this] { AnswerOffer(OfferAnswer::Accept); });
 
     auto* footerSizer = new wxBoxSizer(wxHORIZONTAL);
-    footerSizer->AddSpacer(sideGap);
+    footerSizer->AddSpacer(FromDIP(sideGap));
     footerSizer->Add(skipLink, 0, wxALIGN_CENTER_VERTICAL);
     footerSizer->AddStretchSpacer();
     footerSizer->Add(declineButton, 0, wxALIGN_CENTER_VERTICAL);
-    footerSizer->AddSpacer(buttonGap);
+    footerSizer->AddSpacer(FromDIP(buttonGap));
     footerSizer->Add(acceptButton, 0, wxALIGN_CENTER_VERTICAL);
-    footerSizer->AddSpacer(sideGap);
+    footerSizer->AddSpacer(FromDIP(sideGap));
     footer->SetSizer(footerSizer);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);

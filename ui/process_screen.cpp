@@ -54,7 +54,7 @@ ProcessScreen::ProcessScreen(ScreenManager* screenManager, ProcessFunction proce
     // Width 0: the label wraps every text it is given itself.
     LabelRegistry::AddFormattedLabel(note, noteId, 0, name);
     gauge =
-        new wxGauge(content, wxID_ANY, 100, wxDefaultPosition, wxSize(wxDefaultCoord, 32),
+        new wxGauge(content, wxID_ANY, 100, wxDefaultPosition, FromDIP(wxSize(wxDefaultCoord, 32)),
                     static_cast<long>(wxGA_HORIZONTAL) | wxNO_BORDER, wxDefaultValidator, "gauge");
     // Read out as the label beside it, with the percentage shown.
     AttachAccessible(
@@ -67,17 +67,17 @@ ProcessScreen::ProcessScreen(ScreenManager* screenManager, ProcessFunction proce
     progressRow->AddStretchSpacer();
     progressRow->Add(percentLabel, 0, 0, 0);
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->AddSpacer(13);
-    column->Add(title, 0, wxLEFT, 40);
-    column->AddSpacer(13);
+    column->AddSpacer(FromDIP(13));
+    column->Add(title, 0, wxLEFT, FromDIP(40));
+    column->AddSpacer(FromDIP(13));
     column->Add(line, 0, wxEXPAND, 0);
-    column->AddSpacer(13);
-    column->Add(progressRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 40);
-    column->AddSpacer(13);
-    column->Add(gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 40);
+    column->AddSpacer(FromDIP(13));
+    column->Add(progressRow, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(40));
+    column->AddSpacer(FromDIP(13));
+    column->Add(gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(40));
     column->AddStretchSpacer();
-    column->Add(note, 0, wxEXPAND | wxLEFT | wxRIGHT, 40);
-    column->AddSpacer(32);
+    column->Add(note, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(40));
+    column->AddSpacer(FromDIP(32));
     content->SetSizer(column);
 
     footer = CreateBottomBar(this);

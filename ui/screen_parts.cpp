@@ -46,7 +46,7 @@ wxStaticText* CreateWrappedLabel(wxWindow* parent, const wxString& id, const wxF
 }
 
 wxStaticBitmap* CreateLogo(wxWindow* parent) {
-    return new wxStaticBitmap(parent, wxID_ANY, GetImage("ProductLogo"), wxDefaultPosition,
+    return new wxStaticBitmap(parent, wxID_ANY, GetImages("ProductLogo"), wxDefaultPosition,
                               wxDefaultSize, 0, "staticBitmap");
 }
 
@@ -61,7 +61,7 @@ StyledButton* CreateActionButton(wxWindow* parent, const wxString& id,
 
 wxPanel* CreateBottomBar(wxWindow* screen) {
     wxPanel* bar = CreatePanel(screen, BlueGrey50);
-    bar->SetSizeHints(wxDefaultCoord, 80);
+    bar->SetSizeHints(wxDefaultCoord, bar->FromDIP(80));
     return bar;
 }
 

@@ -38,7 +38,7 @@ void StyledButton::SetWidthRule(int newMinWidth, int newInset) {
     InvalidateBestSize();
 }
 
-void StyledButton::SetCornerRadius(double radius) {
+void StyledButton::SetCornerRadius(int radius) {
     cornerRadius = radius;
 }
 
@@ -70,7 +70,8 @@ wxSize StyledButton::DoGetBestSize() const {
     wxScreenDC dc;
     dc.SetFont(GetFont());
     const int textWidth = dc.GetTextExtent(GetLabelText()).GetWidth();
-    const int width = textWidth < minWidth ? minWidth : textWidth + 2 * inset;
+    const int width =
+        textWidth < FromDIP(minWidth) ? FromDIP(minWidth) : textWidth + FromDIP(2 * inset);
     // The height is left to the size hints.
     return wxSize(width, wxDefaultCoord);
 }
@@ -137,6 +138,7 @@ void StyledButton::Paint(wxDC& dc, wxGraphicsContext& gc) {
     const wxSize size = GetClientSize();
     const int w = size.GetWidth();
     const int h = size.GetHeight();
+    const double radius = FromDIP(cornerRadius);
     if (const wxWindow* parent = GetParent()) {
         dc.SetBrush(wxBrush(parent->GetBackgroundColour()));
         dc.SetPen(*wxTRANSPARENT_PEN);
@@ -146,7 +148,7 @@ void StyledButton::Paint(wxDC& dc, wxGraphicsContext& gc) {
     // In High Contrast the body, in the button face colour, has a border in the label's.
     dc.SetPen(InHighContrast() ? wxPen(LabelColour(), 1)
                                : wxPen(BodyColour(), 0, wxPENSTYLE_TRANSPARENT));
-    dc.DrawRoundedRectangle(0, 0, w, h, cornerRadius);
+    dc.DrawRoundedRectangle(0, 0, w, h, radius);
 
     const wxString text = GetLabelText();
     gc.SetFont(GetFont(), LabelColour());
@@ -159,16 +161,18 @@ void StyledButton::Paint(wxDC& dc, wxGraphicsContext& gc) {
         // The keyboard focus: a thin outline in the label colour, inside the body.
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.SetPen(wxPen(LabelColour(), 1, wxPENSTYLE_DOT));
-        dc.DrawRoundedRectangle(3, 3, w - 6, h - 6, cornerRadius);
+        const int focusInset = FromDIP(3);
+        dc.DrawRoundedRectangle(focusInset, focusInset, w - 2 * focusInset, h - 2 * focusInset,
+                                radius);
     }
 }
 
 StyledButton* CreatePrimaryButton(wxWindow* parent, const wxString& label) {
     auto* button = new StyledButton(parent, label);
-    button->SetSizeHints(wxDefaultCoord, 48, wxDefaultCoord, 48);
+    button->SetSizeHints(wxDefaultCoord, button->FromDIP(48), wxDefaultCoord, button->FromDIP(48));
     button->SetWidthRule(180, 20);
     button->SetFont(Font15Medium);
-    button->SetCornerRadius(2.0);
+    button->SetCornerRadius(2);
     button->SetStyle(PrimaryButtonStyle);
     return button;
 }

@@ -24,9 +24,9 @@ public:
     /// Copies the six colours; the window's colours become the body and label colours.
     void SetStyle(const ButtonStyle& newStyle);
     /// Labels narrower than minWidth give a button of minWidth; wider ones get inset on each
-    /// side.
+    /// side. Like the corner radius, in pixels at 96 DPI, scaled with the window.
     void SetWidthRule(int newMinWidth, int newInset);
-    void SetCornerRadius(double radius);
+    void SetCornerRadius(int radius);
 
     ButtonState GetState() const { return state; }
     const ButtonStyle& GetStyle() const { return style; }
@@ -54,7 +54,7 @@ private:
     int minWidth = 0;
     int inset = 0;
     ButtonStyle style;
-    double cornerRadius = 0;
+    int cornerRadius = 0;
 };
 
 /// The standard button of every screen: 48 pixels high, at least 180 wide (long labels get 20

@@ -120,6 +120,16 @@ const wxBitmap& GetImage(const wxString& name) {
     return cache.emplace(name, std::move(image)).first->second;
 }
 
+wxBitmapBundle GetImages(const wxString& name) {
+    wxVector<wxBitmap> images;
+    for (const wxString& scaled : {name, name + "_150", name + "_200"}) {
+        if (GetImage(scaled).IsOk()) {
+            images.push_back(GetImage(scaled));
+        }
+    }
+    return wxBitmapBundle::FromBitmaps(images);
+}
+
 SystemColours ReadSystemColours() {
     const auto colour = [](wxSystemColour index) { return wxSystemSettings::GetColour(index); };
     return SystemColours{colour(wxSYS_COLOUR_WINDOW),    colour(wxSYS_COLOUR_WINDOWTEXT),

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/string.h>
@@ -65,6 +66,11 @@ void ApplyBrandingColours(const BrandingTable& branding);
 /// for the life of the process; an empty bitmap when it cannot be loaded (also cached). GUI
 /// thread only.
 const wxBitmap& GetImage(const wxString& name);
+
+/// The named image at 100 %, 150 % and 200 % (GetImage of name, name_150 and name_200), from
+/// which a window takes the one nearest its display's scale (the smaller of two as near, so
+/// 100 % at 125 %). The size at 100 % is the image's size in pixels at 96 DPI.
+wxBitmapBundle GetImages(const wxString& name);
 
 /// What GetImage calls for a name it has not cached yet.
 using ImageLoader = std::function<wxBitmap(const wxString& name)>;

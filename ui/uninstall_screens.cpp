@@ -19,9 +19,9 @@ UninstallerScreen::UninstallerScreen(ScreenManager* screenManager) : Screen(scre
     thesisLabel = CreateTranslatedLabel(brandPanel, texts.thesis, Font13Medium, BlueGrey400);
     auto* brand = new wxBoxSizer(wxVERTICAL);
     AddCentred(brand, logo);
-    brand->AddSpacer(logoGap);
+    brand->AddSpacer(FromDIP(logoGap));
     AddCentred(brand, nameLabel);
-    brand->AddSpacer(nameGap);
+    brand->AddSpacer(FromDIP(nameGap));
     AddCentred(brand, thesisLabel);
     SetColumn(brandPanel, brand);
 
@@ -34,14 +34,14 @@ UninstallerScreen::UninstallerScreen(ScreenManager* screenManager) : Screen(scre
         CreateActionButton(contentPanel, "Cancel", [this] { InvokeAction(cancelAction); });
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(uninstallButton, 0, 0, 0);
-    buttons->AddSpacer(buttonGap);
+    buttons->AddSpacer(FromDIP(buttonGap));
     buttons->Add(cancelButton, 0, 0, 0);
     auto* content = new wxBoxSizer(wxVERTICAL);
-    content->AddSpacer(topGap);
+    content->AddSpacer(FromDIP(topGap));
     AddCentred(content, message);
-    content->AddSpacer(messageGap);
+    content->AddSpacer(FromDIP(messageGap));
     content->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    content->AddSpacer(bottomGap);
+    content->AddSpacer(FromDIP(bottomGap));
     SetColumn(contentPanel, content);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -36,8 +36,9 @@ wxStaticText* CreateHeaderLabel(const wxString& text, wxWindow* parent, const wx
 
 wxBitmapButton* CreateImageButton(wxWindow* parent, const wxString& imageName,
                                   const wxString& nameId, std::function<void()> action) {
-    auto* button = new wxBitmapButton(parent, wxID_ANY, GetImage(imageName), wxDefaultPosition,
-                                      wxSize(32, 32), wxBORDER_NONE, wxDefaultValidator, "button");
+    auto* button = new wxBitmapButton(parent, wxID_ANY, GetImages(imageName), wxDefaultPosition,
+                                      parent->FromDIP(wxSize(32, 32)), wxBORDER_NONE,
+                                      wxDefaultValidator, "button");
     button->Bind(wxEVT_BUTTON, [action](wxCommandEvent&) { InvokeAction(action); });
     // The picture alone says nothing to a screen reader.
     AttachAccessible(button, AccessibleTraits(AccessibleRole::PushButton)
@@ -69,17 +70,17 @@ void MainWindowButtons::SetButtonsBackground(const wxColour& colour) {
 
 WindowHeader::WindowHeader(wxWindow* window, const ProductTexts& texts,
                            std::shared_ptr<TranslateManager> translations)
-    : wxPanel(window, wxID_ANY, wxDefaultPosition, wxSize(wxDefaultCoord, 80),
+    : wxPanel(window, wxID_ANY, wxDefaultPosition, window->FromDIP(wxSize(wxDefaultCoord, 80)),
               wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       mainWindow(window) {
-    SetMinSize(wxSize(wxDefaultCoord, 80));
+    SetMinSize(FromDIP(wxSize(wxDefaultCoord, 80)));
     Bind(wxEVT_LEFT_DOWN, &WindowHeader::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &WindowHeader::OnLeftUp, this);
     Bind(wxEVT_MOTION, &WindowHeader::OnMotion, this);
     // Another program took the pointer: the drag is over, also if the capture comes back.
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragging = false; });
 
-    logo = new wxStaticBitmap(this, wxID_ANY, GetImage("ProductLogoMini"), wxDefaultPosition,
+    logo = new wxStaticBitmap(this, wxID_ANY, GetImages("ProductLogoMini"), wxDefaultPosition,
                               wxDefaultSize, 0, "staticBitmap");
     MakeDragThrough(logo);
     nameLabel = CreateHeaderLabel(texts.displayName, this, BlueGrey700, Font20Bold);
@@ -90,7 +91,7 @@ WindowHeader::WindowHeader(wxWindow* window, const ProductTexts& texts,
     languageControl->SetBackgroundColour(BlueGrey50);
     languageControl->SetForegroundColour(BlueGrey700);
     languageControl->SetFont(Font10Bold);
-    languageControl->SetMinSize(wxSize(160, 32));
+    languageControl->SetMinSize(FromDIP(wxSize(160, 32)));
 
     windowButtons = new MainWindowButtons(
         this, [window] { window->Close(); },
@@ -101,15 +102,15 @@ WindowHeader::WindowHeader(wxWindow* window, const ProductTexts& texts,
         });
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->AddSpacer(16);
+    sizer->AddSpacer(FromDIP(16));
     sizer->Add(logo, 0, wxALIGN_CENTER_VERTICAL, 0);
-    sizer->AddSpacer(6);
+    sizer->AddSpacer(FromDIP(6));
     sizer->Add(nameLabel, 0, wxALIGN_CENTER_VERTICAL, 0);
-    sizer->AddSpacer(12);
+    sizer->AddSpacer(FromDIP(12));
     sizer->Add(thesisLabel, 0, wxALIGN_CENTER_VERTICAL, 0);
     sizer->AddStretchSpacer(1);
     sizer->Add(languageControl, 0, wxALIGN_TOP, 0);
-    sizer->AddSpacer(10);
+    sizer->AddSpacer(FromDIP(10));
     sizer->Add(windowButtons, 0, wxALIGN_TOP, 0);
     sizer->AddSpacer(0);
     SetSizer(sizer);

@@ -98,17 +98,29 @@ wxString Join(const std::vector<Unit>& units, std::size_t start, std::size_t end
     return text;
 }
 
+// Widths in the font as the window draws it, where a window is given: under Windows a memory
+// DC measures at 96 DPI whatever the display's scale.
 class Measure {
 public:
-    explicit Measure(const wxFont& font) : bitmap(1, 1) {
+    Measure(const wxFont& font, const wxWindow* window)
+        : bitmap(1, 1), measuredFont(font), shownIn(window) {
         dc.SelectObject(bitmap);
         dc.SetFont(font);
     }
-    int Width(const wxString& text) { return dc.GetTextExtent(text).GetWidth(); }
+    int Width(const wxString& text) {
+        if (shownIn != nullptr) {
+            int width = 0;
+            shownIn->GetTextExtent(text, &width, nullptr, nullptr, nullptr, &measuredFont);
+            return width;
+        }
+        return dc.GetTextExtent(text).GetWidth();
+    }
 
 private:
     wxBitmap bitmap;
     wxMemoryDC dc;
+    wxFont measuredFont;
+    const wxWindow* shownIn;
 };
 
 // A piece wider than the line (one long word, a run of characters with marks between them
@@ -173,8 +185,8 @@ void WrapLine(const wxString& line, int width, Measure& measure, std::vector<wxS
 
 } // namespace
 
-wxString WrapText(const wxString& text, const wxFont& font, int width) {
-    Measure measure(font);
+wxString WrapText(const wxString& text, const wxFont& font, int width, const wxWindow* window) {
+    Measure measure(font, window);
     std::vector<wxString> lines;
     wxStringTokenizer existing(text, "\n", wxTOKEN_RET_EMPTY_ALL);
     while (existing.HasMoreTokens()) {
@@ -195,10 +207,16 @@ WrappedLabel::WrappedLabel(wxWindow* parent, const wxString& text, const wxFont&
     SetFont(font);
     SetForegroundColour(colour);
     SetLabel(text);
+    // On a monitor of another scale the width in pixels changes: the text is wrapped anew.
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+        event.Skip();
+        SetLabel(unwrapped);
+    });
 }
 
 WrappedLabel::~WrappedLabel() = default;
 
 void WrappedLabel::SetLabel(const wxString& text) {
-    wxStaticText::SetLabel(WrapText(text, GetFont(), width));
+    unwrapped = text;
+    wxStaticText::SetLabel(WrapText(text, GetFont(), FromDIP(width), this));
 }

@@ -62,7 +62,7 @@ void InstallerManager::BuildScreens(wxBoxSizer* sizer) {
     if (position.valid) {
         mainWindow->Move(position.x, position.y);
     } else {
-        mainWindow->Centre(wxBOTH);
+        mainWindow->CentreOnWorkArea();
     }
 }
 

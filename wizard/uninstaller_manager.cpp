@@ -43,7 +43,7 @@ void UninstallerManager::BuildScreens(wxBoxSizer* sizer) {
     end->primaryAction = [this] { CloseWindow(); };
 
     mainWindow->SetCloseMode(CloseMode::CloseAtOnce);
-    mainWindow->Centre(wxBOTH);
+    mainWindow->CentreOnWorkArea();
     // Enter uninstalls at once, Tab reaches "Cancel", Escape closes.
     confirmation->uninstallButton->SetFocus();
 }

@@ -2,7 +2,9 @@
 # Runs one command inside its own X session: a fresh Xvfb on a free display and an openbox
 # window manager (activation, focus and iconizing need one). Used as the test launcher of the
 # window tests, so that parallel tests never share a pointer or a focus.
-#   x-session.sh [--scale N] command args...
+#   x-session.sh [--scale N] [--screen-dpi D] command args...
+# --scale N: GDK_SCALE and a screen N times 1280 × 1024; --screen-dpi D: a screen of 1280 × 1024
+# times D/96 for a Wine run at that DPI (tests/gui/wine-gui.sh), GDK_SCALE stays 1.
 # Environment: PELLAMOR_TEST_TIMEOUT (seconds, default 120) bounds the command.
 set -uo pipefail
 
@@ -11,7 +13,12 @@ if [ "${1:-}" = "--scale" ]; then
     scale=$2
     shift 2
 fi
-[ $# -gt 0 ] || { echo "usage: $0 [--scale N] command args..." >&2; exit 2; }
+screen="$((1280 * scale))x$((1024 * scale))"
+if [ "${1:-}" = "--screen-dpi" ]; then
+    screen="$((1280 * $2 / 96))x$((1024 * $2 / 96))"
+    shift 2
+fi
+[ $# -gt 0 ] || { echo "usage: $0 [--scale N] [--screen-dpi D] command args..." >&2; exit 2; }
 # Listing the tests of an executable needs no display (CTest's discovery has a short time-out).
 case " $* " in
 *" --gtest_list_tests "*) exec "$@" ;;
@@ -30,7 +37,7 @@ trap cleanup EXIT
 
 # Xvfb picks a free display itself and writes its number to the pipe.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 "$((1280 * scale))x$((1024 * scale))x24" -nolisten tcp -noreset 3>"$work/display" \
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 if ! read -r -t 20 number <"$work/display"; then

@@ -55,16 +55,24 @@ class ManifestTest(unittest.TestCase):
     def test_cases(self):
         uninstaller = self.read("resources", "uninstaller.manifest")
         installer = self.read("Installer", "installer.manifest")
-        dpi = uninstaller.replace(
-            "</assembly>",
-            '<application xmlns="urn:schemas-microsoft-com:asm.v3"><windowsSettings>'
-            '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true'
-            "</dpiAware></windowsSettings></application></assembly>")
+        settings = uninstaller[uninstaller.index("  <application xmlns"):
+                               uninstaller.index("</assembly>")]
+        unaware = uninstaller.replace(settings, "")
+        aware = installer.replace("</assembly>", settings + "</assembly>")
         cases = [
             ("shipped uninstaller manifest", uninstaller, True, []),
             ("shipped installer manifest", installer, False, []),
-            ("installer manifest lacks common controls", installer, True, ["common controls"]),
-            ("DPI aware", dpi, True, ["DPI awareness"]),
+            ("installer manifest lacks common controls", installer, True,
+             ["common controls", "dpiAware"]),
+            ("window without DPI awareness", unaware, True, ["dpiAware"]),
+            ("system awareness only", uninstaller.replace("true/pm", "true"), True, ["dpiAware"]),
+            ("per-monitor v1 first", uninstaller.replace("PerMonitorV2, PerMonitor", "PerMonitor"),
+             True, ["dpiAwareness"]),
+            ("v2 without fallback", uninstaller.replace("PerMonitorV2, PerMonitor", "PerMonitorV2"),
+             True, ["dpiAwareness"]),
+            ("awareness in the wrong namespace", uninstaller.replace("SMI/2016", "SMI/2017"), True,
+             ["dpiAwareness"]),
+            ("program without a window declares awareness", aware, False, ["DPI awareness"]),
             ("as invoker", uninstaller.replace("requireAdministrator", "asInvoker"), True,
              ["requireAdministrator"]),
             ("Windows 10 missing",

@@ -108,9 +108,10 @@ TEST_F(InstallLayout, NoTextIsCutOffInAnyLanguage) {
     client.testSettings->front = sample->GetFrontOption();
     client.testOffers->pages = {SampleOfferAddresses()[0]};
     Open();
-    // The space of the borderless window on Windows: the window manager here takes a pixel on
-    // each side for its frame.
-    ASSERT_TRUE(SetClientSizeAndWait(window, wxSize(800, 600)))
+    // 800 × 600 at the display's scale; the window manager here takes a pixel on each side for
+    // its frame, so the client area is set to the space of the borderless window on Windows.
+    EXPECT_EQ(window->GetSize(), AtTestDpi(wxSize(800, 600)));
+    ASSERT_TRUE(SetClientSizeAndWait(window, AtTestDpi(wxSize(800, 600))))
         << window->GetClientSize().x << "x" << window->GetClientSize().y;
     Screen* const screens[] = {manager->GetBeginScreen(), manager->GetSettingsScreen(),
                                manager->GetOfferScreen()};

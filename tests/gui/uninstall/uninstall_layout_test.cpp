@@ -25,9 +25,10 @@ TEST(UninstallLayout, NoTextIsCutOffInAnyLanguage) {
     UninstallerManager& flow = run.Manager();
     Screen* const screens[] = {flow.GetConfirmationScreen(), flow.GetProcessScreen(),
                                flow.GetEndScreen()};
-    // The space of the borderless window on Windows: the window manager here takes a pixel on
-    // each side for its frame.
-    ASSERT_TRUE(SetClientSizeAndWait(run.window, wxSize(800, 600)))
+    // 800 × 600 at the display's scale; the window manager here takes a pixel on each side for
+    // its frame, so the client area is set to the space of the borderless window on Windows.
+    EXPECT_EQ(run.window->GetSize(), AtTestDpi(wxSize(800, 600)));
+    ASSERT_TRUE(SetClientSizeAndWait(run.window, AtTestDpi(wxSize(800, 600))))
         << run.window->GetClientSize().x << "x" << run.window->GetClientSize().y;
     // The end screen at its fullest: with the line that a restart completes the removal.
     flow.GetEndScreen()->ShowRestartNote(true);

@@ -109,6 +109,19 @@ bool SetClientSizeAndWait(wxWindow* window, const wxSize& size) {
         std::chrono::milliseconds(10000));
 }
 
+int TestDpi() {
+    wxString text;
+    long dpi = 0;
+    if (!wxGetEnv("PELLAMOR_TEST_DPI", &text) || !text.ToLong(&dpi) || dpi <= 0) {
+        return 96;
+    }
+    return static_cast<int>(dpi);
+}
+
+wxSize AtTestDpi(const wxSize& size) {
+    return wxSize(wxMulDivInt32(size.x, TestDpi(), 96), wxMulDivInt32(size.y, TestDpi(), 96));
+}
+
 bool LanguageLeftOut(const wxString& code) {
     static std::set<wxString> announced;
     wxString names;

@@ -46,6 +46,14 @@ void ShowAndWait(wxFrame* frame);
 /// again when the manager's own answer to an earlier request came last (a busy machine).
 bool SetClientSizeAndWait(wxWindow* window, const wxSize& size);
 
+/// The display DPI this run stands for: $PELLAMOR_TEST_DPI, which a Wine run at another scale
+/// sets beside the prefix's LogPixels (tests/gui/wine-gui.sh), else 96.
+int TestDpi();
+
+/// A size in pixels at 96 DPI as the window must measure it in this run: times TestDpi() / 96,
+/// rounded as the toolkit rounds.
+wxSize AtTestDpi(const wxSize& size);
+
 /// Whether the window tests leave out the language with this catalog code here: the launcher
 /// names such languages in $PELLAMOR_SKIP_LANGUAGES (blank-separated) with the reason in
 /// $PELLAMOR_SKIP_REASON, for example a Wine prefix without a font for their script. Prints

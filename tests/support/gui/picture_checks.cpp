@@ -90,8 +90,10 @@ bool IsBox(const std::vector<std::vector<bool>>& ink, int left, int top, int rig
     };
     // An edge may fall between two pixel columns or rows and be drawn half in each.
     const auto edge = [](double a, double b) { return std::max(a, b) >= 0.8; };
+    // A square corner inks its corner pixel, or both its neighbours where the edges fall
+    // between pixels; a round letter drawn large (150 %, 200 %) inks only the diagonal one.
     const auto corner = [&](int x, int dx, int y, int dy) {
-        return ink[y][x] || ink[y][x + dx] || ink[y + dy][x] || ink[y + dy][x + dx];
+        return ink[y][x] || (ink[y][x + dx] && ink[y + dy][x]);
     };
     return edge(column(left), column(left + 1)) && edge(column(right), column(right - 1)) &&
            edge(row(top), row(top + 1)) && edge(row(bottom), row(bottom - 1)) &&
@@ -129,7 +131,7 @@ bool RecognisesMissingGlyphs() {
 bool IsProductLogo(const wxWindow* window) {
     const auto* image = dynamic_cast<const wxStaticBitmap*>(window);
     return image != nullptr && image->GetBitmap().IsOk() &&
-           image->GetBitmap().GetSize() == GetImage("ProductLogo").GetSize();
+           image->GetBitmap().GetSize() == GetImages("ProductLogo").GetBitmapFor(image).GetSize();
 }
 
 wxString Describe(const wxWindow* control) {
@@ -141,7 +143,9 @@ void Check(const wxImage& picture, const wxWindow* captured, const wxWindow* win
     if (!window->IsShownOnScreen() || (window != captured && window->IsTopLevel())) {
         return;
     }
-    const double scale = captured->GetContentScaleFactor();
+    // The controls' measures are pixels at 96 DPI: GTK scales them to the picture's pixels by
+    // its content scale, Windows by the DPI conversion.
+    const double scale = captured->GetContentScaleFactor() * captured->FromDIP(960) / 960.0;
     const wxRect area = InPicture(captured, window);
     if (IsProductLogo(window)) {
         const wxWindow* panel = window->GetParent();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "config/config.h"
 #include "system/resources.h"
@@ -137,17 +138,24 @@ TEST(Theme, EveryImageHasItsSizeAndAlpha) {
         // Names are matched without regard to case.
         {"checkbox", 14, 11},
     };
+    // Each also at 150 % and 200 % of its size, rounded half up, for the display's scale.
+    const std::pair<const char*, int> scales[] = {{"", 100}, {"_150", 150}, {"_200", 200}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const wxBitmap& image = GetImage(c.name);
-        ASSERT_TRUE(image.IsOk());
-        EXPECT_EQ(image.GetWidth(), c.width);
-        EXPECT_EQ(image.GetHeight(), c.height);
-        // 8-bit RGBA as stored (the toolkit may drop an alpha channel that is opaque
-        // everywhere when it decodes).
-        const auto png = FindEmbeddedResource(L"RCDATA", wxString(c.name).ToStdWstring());
-        ASSERT_GT(png.size(), 26u);
-        EXPECT_EQ(png[24], 8) << "bit depth";
-        EXPECT_EQ(png[25], 6) << "colour type RGBA";
+        for (const auto& [suffix, scale] : scales) {
+            const wxString name = wxString(c.name) + suffix;
+            SCOPED_TRACE(name.utf8_string());
+            const wxBitmap& image = GetImage(name);
+            ASSERT_TRUE(image.IsOk());
+            EXPECT_EQ(image.GetWidth(), (c.width * scale + 50) / 100);
+            EXPECT_EQ(image.GetHeight(), (c.height * scale + 50) / 100);
+            // 8-bit RGBA as stored (the toolkit may drop an alpha channel that is opaque
+            // everywhere when it decodes).
+            const auto png = FindEmbeddedResource(L"RCDATA", name.ToStdWstring());
+            ASSERT_GT(png.size(), 26u);
+            EXPECT_EQ(png[24], 8) << "bit depth";
+            EXPECT_EQ(png[25], 6) << "colour type RGBA";
+        }
+        // The bundle offers the three, 100 % as its own size.
+        EXPECT_EQ(GetImages(c.name).GetDefaultSize(), wxSize(c.width, c.height));
     }
 }

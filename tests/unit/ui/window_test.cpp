@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <wx/bmpbuttn.h>
+#include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -110,6 +111,32 @@ TEST_F(WindowTest, WindowIs800By600WithTheHeaderOnTop) {
     EXPECT_FALSE(window->HasFlag(wxCAPTION));
     EXPECT_EQ(header->GetSize(), wxSize(800, 80));
     EXPECT_EQ(manager.GetContainer()->GetRect(), wxRect(0, 80, 800, 520));
+}
+
+TEST_F(WindowTest, OpensCentredOnTheWorkAreaWithItsTopLeftInsideWhenLarger) {
+    const int index = wxDisplay::GetFromWindow(window);
+    const wxRect area =
+        wxDisplay(index == wxNOT_FOUND ? 0U : static_cast<unsigned>(index)).GetClientArea();
+    struct Case {
+        const char* name;
+        wxSize size;
+        wxPoint expected;
+    };
+    const wxSize small(800, 600);
+    const Case cases[] = {
+        {"fits: centred", small,
+         area.GetPosition() + wxPoint((area.width - 800) / 2, (area.height - 600) / 2)},
+        // 150 % on a small screen: the header stays reachable.
+        {"larger than the work area", area.GetSize() + wxSize(300, 200), area.GetPosition()},
+        {"only taller", wxSize(800, area.height + 100),
+         wxPoint(area.x + (area.width - 800) / 2, area.y)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->SetSize(c.size);
+        window->CentreOnWorkArea();
+        EXPECT_EQ(window->GetPosition(), c.expected);
+    }
 }
 
 TEST_F(WindowTest, HeaderModes) {

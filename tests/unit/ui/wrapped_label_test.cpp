@@ -206,7 +206,7 @@ TEST(WrapText, CheckBoxWrapsAJapaneseLabel) {
     box->EnableWrap(wrapWidth + 28);
     ASSERT_NE(box->GetWrapper(), nullptr);
     const Wrapper& wrapper = *box->GetWrapper();
-    EXPECT_EQ(wrapper.text, WrapText(label, box->GetFont(), wrapWidth));
+    EXPECT_EQ(wrapper.text, WrapText(label, box->GetFont(), wrapWidth, box));
     EXPECT_GT(wrapper.lineBreaks, 0);
     const wxArrayString lines = wxSplit(wrapper.text, '\n', 0);
     EXPECT_EQ(static_cast<int>(lines.size()), wrapper.lineBreaks + 1);
