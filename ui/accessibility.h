@@ -53,6 +53,10 @@ struct AccessibleTraits {
     std::function<void()> action;
 };
 
+/// The window name the offer screen gives its web view, by which the accessibility tree knows
+/// it without linking the web view library (the uninstaller has none).
+inline constexpr const char* WebEngineWindowName = "pellamorWebEngine";
+
 /// Gives control an accessible object on systems whose screen readers ask the program
 /// (Windows); nothing elsewhere. It goes with the control.
 void AttachAccessible(wxWindow* control, AccessibleTraits traits);

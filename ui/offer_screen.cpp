@@ -12,6 +12,7 @@
 #include <wx/webviewarchivehandler.h>
 #include <wx/webviewfshandler.h>
 
+#include "ui/accessibility.h"
 #include "ui/links.h"
 #include "ui/screen_parts.h"
 #include "ui/styled_button.h"
@@ -25,7 +26,7 @@ const char* OfferWebViewBackend() {
 OfferScreen::OfferScreen(ScreenManager* screenManager, std::shared_ptr<OfferList> offerList)
     : Screen(screenManager), offers(std::move(offerList)) {
     webView = wxWebView::New(this, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize,
-                             OfferWebViewBackend(), 0, "wxWebView");
+                             OfferWebViewBackend(), 0, WebEngineWindowName);
     if (webView == nullptr || webView->GetNativeBackend() == nullptr) {
         // The engine could not be created (on Windows without the browser control, for
         // example): the offers are skipped.

@@ -14,8 +14,8 @@ struct RunLog::File {
     posix::UniqueFd fd;
 };
 
-void RunLog::FileDeleter::operator()(File* file) const {
-    delete file;
+void RunLog::FileDeleter::operator()(File* opened) const {
+    delete opened;
 }
 
 RunLog::File* RunLog::Open(const std::wstring& path) {

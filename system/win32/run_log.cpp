@@ -9,8 +9,8 @@ struct RunLog::File {
     win32::UniqueHandle handle;
 };
 
-void RunLog::FileDeleter::operator()(File* file) const {
-    delete file;
+void RunLog::FileDeleter::operator()(File* opened) const {
+    delete opened;
 }
 
 RunLog::File* RunLog::Open(const std::wstring& path) {

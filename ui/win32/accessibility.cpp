@@ -317,11 +317,10 @@ public:
     }
 };
 
-/// Whether window is a web view, asked by class name: a program without one (the uninstaller)
-/// must not link the web view library for this question.
+/// Whether window is the offer screen's web view, asked by its window name: a program without
+/// one (the uninstaller) must not link the web view library for this question.
 bool IsWebView(const wxWindow* window) {
-    const wxClassInfo* webView = wxClassInfo::FindClass("wxWebView");
-    return webView != nullptr && window->IsKindOf(webView);
+    return window->GetName() == WebEngineWindowName;
 }
 
 wxAccessible* AccessibleOf(wxWindow* window) {
