@@ -85,6 +85,29 @@ function(pellamor_add_fuzzer name)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${limit} LABELS fuzz)
 endfunction()
 
+# One run of a window-test executable under wine64 in its own X session: the tests its filter
+# selects, the Wine runner's limit and the tests' own a little inside the CTest limit, the
+# screenshots in the given folder. SCREEN_DPI grows the screen to that DPI; such a run changes the
+# prefix's setting, so it runs alone.
+function(_pellamor_add_wine_run run target filter timeout screenshots)
+    cmake_parse_arguments(ARG "" "SCREEN_DPI" "ENVIRONMENT" ${ARGN})
+    math(EXPR wine_timeout "${timeout} - 20")
+    math(EXPR session_timeout "${timeout} - 10")
+    set(dir ${PROJECT_SOURCE_DIR}/tests/gui)
+    set(session ${dir}/x-session.sh)
+    set(serial FALSE)
+    if(ARG_SCREEN_DPI)
+        list(APPEND session --screen-dpi ${ARG_SCREEN_DPI})
+        set(serial TRUE)
+    endif()
+    add_test(NAME ${run}
+        COMMAND ${session} ${dir}/wine-gtest.sh $<TARGET_FILE:${target}> --gtest_filter=${filter})
+    list(APPEND ARG_ENVIRONMENT PELLAMOR_WINE_TIMEOUT=${wine_timeout}
+         PELLAMOR_TEST_TIMEOUT=${session_timeout} PELLAMOR_SCREENSHOTS=Z:${screenshots})
+    set_tests_properties(${run} PROPERTIES TIMEOUT ${timeout} LABELS gui SKIP_RETURN_CODE 77
+        RUN_SERIAL ${serial} ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()
+
 # pellamor_add_gui_test(<name> SOURCES ... LIBS ... [WINE <run> <filter> ...] [WINE_TIMEOUT s]
 #                       [NO_WINE] [NO_ROBOTO_WINE <filter>] [NO_ROBOTO_NATIVE <filter>]
 #                       [WINE_DPI <dpi> <filter> ...])
@@ -129,28 +152,19 @@ function(pellamor_add_gui_test name)
         if(NOT ARG_WINE_TIMEOUT)
             set(ARG_WINE_TIMEOUT 600)
         endif()
-        math(EXPR wine_timeout "${ARG_WINE_TIMEOUT} - 20")
-        math(EXPR session_timeout "${ARG_WINE_TIMEOUT} - 10")
-        set(dir ${PROJECT_SOURCE_DIR}/tests/gui)
         list(LENGTH ARG_WINE count)
         math(EXPR last "${count} - 1")
         foreach(index RANGE 0 ${last} 2)
             math(EXPR filter_index "${index} + 1")
             list(GET ARG_WINE ${index} run)
             list(GET ARG_WINE ${filter_index} filter)
-            add_test(NAME ${run}
-                COMMAND ${dir}/x-session.sh ${dir}/wine-gtest.sh $<TARGET_FILE:${name}>
-                        --gtest_filter=${filter})
-            set_tests_properties(${run} PROPERTIES TIMEOUT ${ARG_WINE_TIMEOUT} LABELS gui
-                SKIP_RETURN_CODE 77 ENVIRONMENT "PELLAMOR_WINE_TIMEOUT=${wine_timeout};PELLAMOR_TEST_TIMEOUT=${session_timeout};PELLAMOR_SCREENSHOTS=Z:${PROJECT_BINARY_DIR}/screenshots")
+            _pellamor_add_wine_run(${run} ${name} ${filter} ${ARG_WINE_TIMEOUT}
+                ${PROJECT_BINARY_DIR}/screenshots)
         endforeach()
         if(ARG_NO_ROBOTO_WINE)
-            add_test(NAME ${name}_wine_no_roboto
-                COMMAND ${dir}/x-session.sh ${dir}/wine-gtest.sh $<TARGET_FILE:${name}>
-                        --gtest_filter=${ARG_NO_ROBOTO_WINE})
-            set_tests_properties(${name}_wine_no_roboto PROPERTIES TIMEOUT ${ARG_WINE_TIMEOUT}
-                LABELS gui SKIP_RETURN_CODE 77
-                ENVIRONMENT "PELLAMOR_WINE_FONTS=no-roboto;PELLAMOR_WINE_TIMEOUT=${wine_timeout};PELLAMOR_TEST_TIMEOUT=${session_timeout};PELLAMOR_SCREENSHOTS=Z:${PROJECT_BINARY_DIR}/screenshots/no-roboto")
+            _pellamor_add_wine_run(${name}_wine_no_roboto ${name} ${ARG_NO_ROBOTO_WINE}
+                ${ARG_WINE_TIMEOUT} ${PROJECT_BINARY_DIR}/screenshots/no-roboto
+                ENVIRONMENT PELLAMOR_WINE_FONTS=no-roboto)
         endif()
         if(ARG_WINE_DPI)
             list(LENGTH ARG_WINE_DPI count)
@@ -159,13 +173,9 @@ function(pellamor_add_gui_test name)
                 math(EXPR filter_index "${index} + 1")
                 list(GET ARG_WINE_DPI ${index} dpi)
                 list(GET ARG_WINE_DPI ${filter_index} filter)
-                set(run ${name}_wine_dpi${dpi})
-                add_test(NAME ${run}
-                    COMMAND ${dir}/x-session.sh --screen-dpi ${dpi} ${dir}/wine-gtest.sh
-                            $<TARGET_FILE:${name}> --gtest_filter=${filter})
-                set_tests_properties(${run} PROPERTIES TIMEOUT ${ARG_WINE_TIMEOUT} LABELS gui
-                    SKIP_RETURN_CODE 77 RUN_SERIAL TRUE
-                    ENVIRONMENT "PELLAMOR_WINE_DPI=${dpi};PELLAMOR_TEST_DPI=${dpi};PELLAMOR_WINE_TIMEOUT=${wine_timeout};PELLAMOR_TEST_TIMEOUT=${session_timeout};PELLAMOR_SCREENSHOTS=Z:${PROJECT_BINARY_DIR}/screenshots/dpi${dpi}")
+                _pellamor_add_wine_run(${name}_wine_dpi${dpi} ${name} ${filter}
+                    ${ARG_WINE_TIMEOUT} ${PROJECT_BINARY_DIR}/screenshots/dpi${dpi}
+                    SCREEN_DPI ${dpi} ENVIRONMENT PELLAMOR_WINE_DPI=${dpi} PELLAMOR_TEST_DPI=${dpi})
             endforeach()
         endif()
     else()
