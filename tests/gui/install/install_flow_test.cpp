@@ -92,6 +92,11 @@ struct Request {
     int expectedScreen; // 0 begin, 1 settings, 2 progress (or the end screen after it)
 };
 
+// Listed by its case name rather than a dump of the struct's bytes (whose addresses change).
+static void PrintTo(const Request& request, std::ostream* out) {
+    *out << request.name;
+}
+
 class RequestedStart : public InstallWindow, public testing::WithParamInterface<Request> {};
 
 TEST_P(RequestedStart, OpensTheAskedScreenAtTheAskedPlace) {

@@ -1,8 +1,8 @@
 // accessible_events.exe PID OUT READY NAME: listens from this process, as a screen reader does
 // (SetWinEventHook out of context), for the name and value changes that process PID announces.
 // For each it asks the object that raised it for its name and value and writes a line to OUT in
-// UTF-8: "name" or "value", then the object's role ("progress bar", "static text" or
-// "role N"), name and value, separated by tabs.
+// UTF-8: "name" or "value", then the object's role (in the tree walker's words, such as
+// "progress bar" or "static text"), name and value, separated by tabs.
 // It writes the file READY once it listens, and ends after a name change of an object named
 // NAME. Exit code: 0 heard NAME, 1 not within 60 seconds, 2 bad arguments or no hook, 4 the
 // output could not be written.
@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "com_objects.h"
+
 namespace {
+
+using namespace accessible;
 
 /// One line per event, in the order the events arrived: reading an object is a call into the
 /// other process, during which COM hands this thread the events that arrive meanwhile.
@@ -23,70 +27,32 @@ std::vector<std::wstring> heard;
 std::wstring awaited;
 bool done = false;
 
-std::wstring RoleWord(const VARIANT& role) {
-    if (role.vt != VT_I4) {
-        return L"no role";
-    }
-    switch (role.lVal) {
-    case ROLE_SYSTEM_PROGRESSBAR:
-        return L"progress bar";
-    case ROLE_SYSTEM_STATICTEXT:
-        return L"static text";
-    default:
-        return L"role " + std::to_wstring(role.lVal);
-    }
-}
-
-std::wstring Text(BSTR text) {
-    std::wstring copy = text == nullptr ? std::wstring() : std::wstring(text);
-    SysFreeString(text);
-    return copy;
-}
-
 void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
                       DWORD) {
     const std::size_t slot = heard.size();
     heard.emplace_back();
-    IAccessible* accessible = nullptr;
-    VARIANT self;
-    VariantInit(&self);
+    ComPtr<IAccessible> source;
+    Variant self;
     if (FAILED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
-                                         static_cast<DWORD>(child), &accessible, &self)) ||
-        accessible == nullptr) {
+                                         static_cast<DWORD>(child), source.Out(), &self.value)) ||
+        source.Get() == nullptr) {
         heard[slot] = L"unreadable\n";
         return;
     }
-    BSTR name = nullptr;
-    BSTR value = nullptr;
-    VARIANT role;
-    VariantInit(&role);
-    accessible->get_accName(self, &name);
-    accessible->get_accValue(self, &value);
-    accessible->get_accRole(self, &role);
-    const std::wstring nameText = Text(name);
+    Bstr name;
+    Bstr value;
+    Variant role;
+    source->get_accName(self.value, &name.text);
+    source->get_accValue(self.value, &value.text);
+    const bool hasRole =
+        SUCCEEDED(source->get_accRole(self.value, &role.value)) && role.value.vt == VT_I4;
     const bool isName = event == EVENT_OBJECT_NAMECHANGE;
-    heard[slot] = std::wstring(isName ? L"name" : L"value") + L"\t" + RoleWord(role) + L"\t" +
-                  nameText + L"\t" + Text(value) + L"\n";
-    VariantClear(&role);
-    VariantClear(&self);
-    accessible->Release();
-    if (isName && nameText == awaited) {
+    heard[slot] = std::wstring(isName ? L"name" : L"value") + L"\t" +
+                  (hasRole ? RoleWord(role.value.lVal) : L"no role") + L"\t" + name.Text() + L"\t" +
+                  value.Text() + L"\n";
+    if (isName && name.Text() == awaited) {
         done = true;
     }
-}
-
-bool WriteUtf8(const wchar_t* path, const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
-                        nullptr, nullptr);
-    FILE* file = _wfopen(path, L"wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
 }
 
 /// Owns the hook.
@@ -102,19 +68,6 @@ struct Hook {
         }
     }
     HWINEVENTHOOK handle;
-};
-
-/// COM for this thread, for the object's lifetime.
-struct ComApartment {
-    ComApartment() : ok(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    ~ComApartment() {
-        if (ok) {
-            CoUninitialize();
-        }
-    }
-    bool ok;
 };
 
 } // namespace
