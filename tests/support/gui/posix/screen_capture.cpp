@@ -18,16 +18,6 @@ void Settle(wxWindow* window) {
 
 } // namespace
 
-wxRect CaptureArea(const wxWindow* window) {
-    // The toolkit asks the X server for a child's place (its parent's origin) but answers a
-    // top-level window's own position from its last configure event, which a busy machine
-    // delivers late: a top-level window's client origin is asked of the server too.
-    if (window->IsTopLevel()) {
-        return {window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()};
-    }
-    return {window->GetScreenPosition(), window->GetSize()};
-}
-
 wxImage CaptureWindow(wxWindow* window) {
     Settle(window);
     // The screen at the window's place as the X server has it (CaptureArea), rather than the
@@ -56,13 +46,4 @@ wxImage CaptureWindow(wxWindow* window) {
         return {};
     }
     return image;
-}
-
-bool SaveScreenshot(wxWindow* window, const wxString& path) {
-    const wxImage image = CaptureWindow(window);
-    if (!image.IsOk()) {
-        return false;
-    }
-    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    return image.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
