@@ -5,8 +5,8 @@
 # both afresh, in a sandbox of its own, so that no delayed removal of an earlier round reaches
 # it). Prints the median of the per-round ratios, their spread and the peak memory of both; a
 # second line compares the same uninstall with a removal log (/log) against it without, the
-# three sides taking turns in the same rounds, and adds the median processor time of both. Native release build; everything happens in a
-# sandbox.
+# three sides taking turns in the same rounds, and adds the median processor time of both.
+# Native release build; everything happens in a sandbox.
 #   bash scripts/bench-uninstall.sh [files]
 # Environment: PELLAMOR_BENCH_FILES (default 10000), the files when none is given;
 # PELLAMOR_BENCH_ROUNDS (default 3), the rounds.
@@ -26,8 +26,8 @@ trap 'rm -rf "$work"' EXIT
 
 # Sandboxes seeded so far; not "round", which interleaved keeps as its own loop variable.
 seeded=0
-# Before each side: each uninstall (with or without the log) gets a fresh sandbox with the installation, its folders and
-# registry entries; rm -rf a fresh tree of the same files.
+# Before each side: each uninstall (with or without the log) gets a fresh sandbox with the
+# installation, its folders and registry entries; rm -rf a fresh tree of the same files.
 seed() {
     if [ "$1" = uninstall ] || [ "$1" = logged ]; then
         seeded=$((seeded + 1))
