@@ -290,6 +290,8 @@ stage_bench_smoke() {
 # The two release builds need only the i686 toolkit and no Wine: they start in the background at
 # the lowest priority as soon as the toolkit is ready, so that they take the cores the Wine tests
 # leave idle, and the release stage collects them. Each one's output and time go to build/.
+# Once the release stage waits for them they get back the normal priority (raise_priority): at
+# the lowest, any other load on the machine would starve them while CI has nothing else to run.
 start_release_builds() {
     [ -z "$release_pid" ] || return 0
     rm -f build/release.rc build/release-again.rc
@@ -307,6 +309,17 @@ start_release_builds() {
     release_pid=$!
 }
 
+# Gives a process and everything it has started the normal priority again: each process before
+# its children, so that a child started meanwhile inherits the normal priority. Raising a
+# priority needs root (CI's case); elsewhere the builds keep the lowest.
+raise_priority() {
+    renice -n 0 -p "$1" >/dev/null 2>&1 || return 0
+    local child
+    for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+        raise_priority "$child"
+    done
+}
+
 # Passes when the background step's exit code, written to build/<name>.rc, is 0; shows its output.
 background_step_passed() {
     echo "(in the background: $(cat "build/$1.time" 2>/dev/null || echo '?') s)"
@@ -321,6 +334,7 @@ stage_release() {
     wait_toolkit i686 || return 0
     start_release_builds
     step "release (build, check, sign, verify; waiting for the background builds)"
+    raise_priority "$release_pid"
     wait "$release_pid"
     release_pid=""
     check "release.sh failed" background_step_passed release
