@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "flow/context.h"
+#include "system/directory.h"
 
 namespace {
 
@@ -108,8 +109,14 @@ void LaunchControl::LaunchProduct() {
     if (folder.Empty()) {
         return; // a bare program name would make the shell search the path for it
     }
-    ShellRun(context->GetProductExePath().Path(), context->GetConfig()->Get(L"launch.args"),
-             folder.Path(), false, false, true);
+    // Only a program of the installation folder: an absolute or ".." MainExe would start
+    // another program, with the uninstaller's rights.
+    const Directory program = context->GetProductExePath();
+    if (!IsStrictlyBelow(program, folder)) {
+        return;
+    }
+    ShellRun(program.Path(), context->GetConfig()->Get(L"launch.args"), folder.Path(), false, false,
+             true);
 }
 
 bool LaunchControl::ShouldLaunchProduct() {

@@ -10,9 +10,10 @@ namespace {
 
 std::optional<bool> adminOverride;
 
-// Characters that cmd interprets even between double quotes.
+// Characters that cmd interprets even between double quotes; `!` where delayed expansion is
+// switched on in the registry (then `C:\Users\bob!` would become `C:\Users\bob`).
 bool IsUnsafeForCommandInterpreter(wchar_t c) {
-    return c == L'%' || c == L'"' || c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    return c == L'%' || c == L'!' || c == L'"' || c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 } // namespace

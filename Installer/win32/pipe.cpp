@@ -45,8 +45,11 @@ private:
 
 std::unique_ptr<IPipe> OpenPipe(std::wstring_view name) {
     const std::wstring path(name);
-    UniqueFile pipe(ValidOrNull(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                            OPEN_EXISTING, 0, nullptr)));
+    // The program runs elevated and the pipe's name is well known: whoever serves it may learn
+    // who connected, but not act as it (without these flags the server could impersonate us).
+    UniqueFile pipe(ValidOrNull(
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                    SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr)));
     if (!pipe.Valid()) {
         return nullptr;
     }

@@ -18,6 +18,9 @@ struct PeerScript {
     /// reads in byte mode, so the pieces come without ERROR_MORE_DATA). Natively the socket is
     /// a byte stream either way.
     bool messageMode = false;
+    /// Once connected, act as the installer's connection (Windows: ImpersonateNamedPipeClient)
+    /// and note the level its token grants (`PeerRun::impersonationLevel`).
+    bool impersonate = false;
 };
 
 /// What one run of the installer did.
@@ -28,6 +31,9 @@ struct PeerRun {
     std::vector<std::uint8_t> received;
     /// Time from the start of the installer to its end.
     double seconds = 0;
+    /// With `PeerScript::impersonate` on Windows: the SECURITY_IMPERSONATION_LEVEL of the token
+    /// the server got from the installer's connection; -1 when none was got (and natively).
+    int impersonationLevel = -1;
 };
 
 /// Starts the installer program, serves its pipe as the script says, collects what it writes

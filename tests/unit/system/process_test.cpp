@@ -145,11 +145,23 @@ TEST(UserAdmin, OverrideStandsInForTheRealCheck) {
 
 TEST(FolderRemoval, RefusesPathsTheInterpreterWouldReinterpret) {
     Sandbox sandbox;
-    const std::wstring names[] = {L"%USERPROFILE%", L"quote\"d", L"line\nbreak", L"tab\there",
-                                  std::wstring(L"del\x7f")};
-    for (const auto& name : names) {
-        const std::wstring folder = sandbox.Path(L"x") + Directory::Separator() + name;
-        EXPECT_FALSE(ScheduleFolderRemoval(folder, 0)) << ToUtf8(name);
+    // The parent exists, so that only the name decides (a missing working folder fails too).
+    const std::wstring parent = sandbox.Path(L"x");
+    WriteTextFile(parent + Directory::Separator() + L"keep", "k");
+    struct Case {
+        std::wstring name;
+        bool scheduled;
+    };
+    const Case cases[] = {{L"plain", true},
+                          {L"%USERPROFILE%", false},
+                          {L"bob!", false},
+                          {L"quote\"d", false},
+                          {L"line\nbreak", false},
+                          {L"tab\there", false},
+                          {std::wstring(L"del\x7f"), false}};
+    for (const auto& c : cases) {
+        const std::wstring folder = parent + Directory::Separator() + c.name;
+        EXPECT_EQ(ScheduleFolderRemoval(folder, 0), c.scheduled) << ToUtf8(c.name);
     }
 }
 

@@ -30,6 +30,25 @@ std::wstring WindowsPath(const std::string& path) {
     return out;
 }
 
+// The impersonation level the client's connection grants this server, or -1.
+int ImpersonationLevelOf(HANDLE pipe) {
+    if (!ImpersonateNamedPipeClient(pipe)) {
+        return -1;
+    }
+    int level = -1;
+    Handle token;
+    if (OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token.value)) {
+        SECURITY_IMPERSONATION_LEVEL value{};
+        DWORD size = 0;
+        if (GetTokenInformation(token.value, TokenImpersonationLevel, &value, sizeof value,
+                                &size)) {
+            level = static_cast<int>(value);
+        }
+    }
+    RevertToSelf();
+    return level;
+}
+
 int ExitCodeOf(HANDLE process) {
     DWORD code = 0;
     return GetExitCodeProcess(process, &code) ? static_cast<int>(code) : -1;
@@ -107,6 +126,10 @@ PeerRun RunInstallerWithPeer(const std::string& installerPath, const PeerScript&
             } else {
                 std::uint8_t buffer[4096];
                 while (transfer(false, buffer, sizeof buffer, done) && done > 0) {
+                    // A server may act as its client only once it has read from the pipe.
+                    if (script.impersonate && run.received.empty()) {
+                        run.impersonationLevel = ImpersonationLevelOf(pipe.value);
+                    }
                     run.received.insert(run.received.end(), buffer, buffer + done);
                 }
             }
