@@ -92,10 +92,14 @@ bool OfferScreen::ShowFirstOffer() {
 }
 
 void OfferScreen::AnswerOffer(OfferAnswer answer) {
+    if (listEnded) {
+        return;
+    }
     currentUrl = offers->NextOffer(answer);
     if (!currentUrl.empty() && webView != nullptr) {
         webView->LoadURL(currentUrl);
     } else {
+        listEnded = true;
         InvokeAction(primaryAction);
     }
 }

@@ -34,7 +34,8 @@ public:
     /// Loads the first offer; false (and nothing loaded) when there is none or no web view.
     bool ShowFirstOffer();
     /// Passes answer to the offer list and loads the next page, or runs primaryAction when
-    /// there is none.
+    /// there is none. Once the list has run out, later answers (clicks queued behind the last
+    /// one) are ignored: the list is not asked again and primaryAction runs once.
     void AnswerOffer(OfferAnswer answer);
 
     /// Controls the tests reach.
@@ -47,6 +48,7 @@ private:
     void OnNavigating(wxWebViewEvent& event);
 
     NavigationFactsSource navigationFacts;
+    bool listEnded = false;
     StyledButton* acceptButton = nullptr;
     StyledButton* declineButton = nullptr;
     wxGenericHyperlinkCtrl* skipLink = nullptr;

@@ -121,6 +121,10 @@ void InstallerManager::RestartElevated(const wchar_t* screenName) {
 }
 
 void InstallerManager::LaunchAndClose() {
+    if (launched) {
+        return;
+    }
+    launched = true;
     mainWindow->SetCloseMode(CloseMode::CloseAtOnce);
     CloseWindow();
     launchControl->LaunchProduct();

@@ -42,12 +42,14 @@ private:
     void StartInstall();
     /// Saves screenName and the window position for an elevated restart and closes the window.
     void RestartElevated(const wchar_t* screenName);
-    /// Closes the window and starts the installed product.
+    /// Closes the window and starts the installed product, once: clicks already queued when the
+    /// window began to close (a double click, a held key) start nothing more.
     void LaunchAndClose();
 
     std::shared_ptr<InstallSettings> settings;
     std::shared_ptr<OfferList> offers;
     bool needsElevation = false;
+    bool launched = false;
     BeginScreen* begin = nullptr;
     SettingsScreen* settingsScreen = nullptr;
     OfferScreen* offer = nullptr;

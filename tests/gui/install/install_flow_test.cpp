@@ -170,6 +170,35 @@ TEST_F(InstallFlow, FirstOfferEmptySkipsTheOfferScreen) {
     EXPECT_EQ(client.testOffers->answers, std::vector<OfferAnswer>{OfferAnswer::First});
 }
 
+// Clicks queued behind the one that ends the flow (the rest of a double click, a held key) reach
+// the screens while the window closes: the offer list is not asked again, the product starts
+// once.
+TEST_F(InstallFlow, AnswersQueuedBehindTheLastOneStartTheProductOnce) {
+    client.testOffers->pages = {L"about:blank#offer-1"};
+    Open({L"/noadmin=1", L"/screen=proc"});
+    ASSERT_TRUE(Shows(manager->GetEndScreen()));
+    manager->GetEndScreen()->primaryAction();
+    ASSERT_TRUE(Shows(manager->GetOfferScreen()));
+    OfferScreen* offer = manager->GetOfferScreen();
+    for (OfferAnswer answer : {OfferAnswer::Accept, OfferAnswer::Accept, OfferAnswer::SkipAll}) {
+        offer->AnswerOffer(answer);
+    }
+    EXPECT_EQ(client.testOffers->answers,
+              (std::vector<OfferAnswer>{OfferAnswer::First, OfferAnswer::Accept}));
+    EXPECT_TRUE(WindowGone());
+    EXPECT_EQ(client.Launches(), 1);
+}
+
+TEST_F(InstallFlow, EndButtonPressedTwiceWithoutOffersStartsTheProductOnce) {
+    client.withOffers = false;
+    Open({L"/noadmin=1", L"/screen=proc"});
+    ASSERT_TRUE(Shows(manager->GetEndScreen()));
+    manager->GetEndScreen()->primaryAction();
+    manager->GetEndScreen()->primaryAction();
+    EXPECT_TRUE(WindowGone());
+    EXPECT_EQ(client.Launches(), 1);
+}
+
 TEST_F(InstallFlow, OfferAnswersReachTheListUntilItRunsOut) {
     client.testOffers->pages = {L"about:blank#1", L"about:blank#2", L"about:blank#3"};
     Open();

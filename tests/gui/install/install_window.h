@@ -68,6 +68,32 @@ public:
     }
 };
 
+/// The client's launch control, counting the product starts it passes on.
+class CountingLaunchControl : public ILaunchControl {
+public:
+    explicit CountingLaunchControl(std::shared_ptr<ILaunchControl> wrapped)
+        : real(std::move(wrapped)) {}
+
+    bool SaveRelaunchState(const std::wstring& screenName, std::int32_t x,
+                           std::int32_t y) override {
+        return real->SaveRelaunchState(screenName, x, y);
+    }
+    std::wstring GetRelaunchScreen() override { return real->GetRelaunchScreen(); }
+    RequestedPosition GetRelaunchPosition() override { return real->GetRelaunchPosition(); }
+    bool IsProductRunning() override { return real->IsProductRunning(); }
+    bool StopProduct() override { return real->StopProduct(); }
+    void LaunchProduct() override {
+        ++launches;
+        real->LaunchProduct();
+    }
+    bool ShouldLaunchProduct() override { return real->ShouldLaunchProduct(); }
+
+    int launches = 0;
+
+private:
+    std::shared_ptr<ILaunchControl> real;
+};
+
 /// An install client whose one task notes that it ran (or fails when asked to).
 class TestClient : public Client {
 public:
@@ -98,6 +124,14 @@ public:
         return true;
     }
     void Complete() override { completed = true; }
+    std::shared_ptr<ILaunchControl> GetLaunchControl() override {
+        if (!countingLaunch) {
+            countingLaunch = std::make_shared<CountingLaunchControl>(Client::GetLaunchControl());
+        }
+        return countingLaunch;
+    }
+    /// How often the flow started the product.
+    int Launches() const { return countingLaunch ? countingLaunch->launches : 0; }
 
     std::shared_ptr<RecordingSettings> testSettings = std::make_shared<RecordingSettings>();
     std::shared_ptr<RecordingOffers> testOffers = std::make_shared<RecordingOffers>();
@@ -109,6 +143,9 @@ public:
     std::atomic<bool> holding{false};
     std::atomic<bool> released{false};
     bool completed = false;
+
+private:
+    std::shared_ptr<CountingLaunchControl> countingLaunch;
 };
 
 /// The install flow's window on a sandbox: the client, the translations, the manager and the
