@@ -53,9 +53,11 @@ void OfferScreen::BuildFooter(wxWebView* view) {
     skipLink = CreateActionLink(footer, "Skip all", BlueGrey500, Font11BoldUnderlined,
                                 [this] { AnswerOffer(OfferAnswer::SkipAll); });
     declineButton =
-        CreateActionButton(footer, "Decline", [this] { AnswerOffer(OfferAnswer::Decline); });
+        CreateActionButton(footer, "Decline", [this] { AnswerOnce(OfferAnswer::Decline); });
     acceptButton =
-        CreateActionButton(footer, "Accept", [this] { AnswerOffer(OfferAnswer::Accept); });
+        CreateActionButton(footer, "Accept", [this] { AnswerOnce(OfferAnswer::Accept); });
+    WatchPresses(declineButton);
+    WatchPresses(acceptButton);
 
     auto* footerSizer = new wxBoxSizer(wxHORIZONTAL);
     footerSizer->AddSpacer(FromDIP(sideGap));
@@ -102,6 +104,50 @@ void OfferScreen::AnswerOffer(OfferAnswer answer) {
         listEnded = true;
         InvokeAction(primaryAction);
     }
+}
+
+void OfferScreen::AnswerOnce(OfferAnswer answer) {
+    if (!inDoubleClick && !keyRepeats) {
+        AnswerOffer(answer);
+    }
+}
+
+// Bound after the button's own handlers, so these run first (the toolkit calls the handler
+// bound last first) and let the event go on to the button, which clicks.
+void OfferScreen::WatchPresses(StyledButton* button) {
+    button->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        inDoubleClick = false;
+        keyRepeats = false;
+        event.Skip();
+    });
+    // The second press of a double click and its release: the same gesture as the first.
+    button->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
+        inDoubleClick = true;
+        event.Skip();
+    });
+    button->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        if (inDoubleClick) {
+            CallAfter([this] { inDoubleClick = false; }); // after the button's click for it
+        }
+        event.Skip();
+    });
+    button->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        inDoubleClick = false;
+        keyRepeats = event.GetKeyCode() == heldKey;
+        heldKey = event.GetKeyCode();
+        event.Skip();
+    });
+    button->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        heldKey = 0;
+        keyRepeats = false;
+        event.Skip();
+    });
+    // A key let go while another control had the focus does not count as still held.
+    button->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        heldKey = 0;
+        keyRepeats = false;
+        event.Skip();
+    });
 }
 
 void OfferScreen::OnNavigating(wxWebViewEvent& event) {

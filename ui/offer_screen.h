@@ -45,10 +45,22 @@ public:
 
 private:
     void BuildFooter(wxWebView* view);
+    /// Answers from a button: one per press. The rest of a double click (a styled button clicks
+    /// for it again) and the repeats of a held key would otherwise answer the next pages, which
+    /// the user has not seen. Clicks without a press (a screen reader's default action) answer.
+    void AnswerOnce(OfferAnswer answer);
+    void WatchPresses(StyledButton* button);
     void OnNavigating(wxWebViewEvent& event);
 
     NavigationFactsSource navigationFacts;
     bool listEnded = false;
+    /// Set from the double-click message to the end of the release after it: the clicks the
+    /// button makes for them answer nothing.
+    bool inDoubleClick = false;
+    /// Whether the key-down being handled repeats a key held down on a button.
+    bool keyRepeats = false;
+    /// The key held down on a button since its first key-down, or 0.
+    int heldKey = 0;
     StyledButton* acceptButton = nullptr;
     StyledButton* declineButton = nullptr;
     wxGenericHyperlinkCtrl* skipLink = nullptr;

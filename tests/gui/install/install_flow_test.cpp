@@ -199,6 +199,42 @@ TEST_F(InstallFlow, EndButtonPressedTwiceWithoutOffersStartsTheProductOnce) {
     EXPECT_EQ(client.Launches(), 1);
 }
 
+// An answer is for the page the user saw: the rest of a double click and the repeats of a held
+// key answer nothing more; the next press answers the next page.
+TEST_F(InstallFlow, OnePressAnswersOneOffer) {
+    client.testOffers->pages = {L"about:blank#1", L"about:blank#2", L"about:blank#3",
+                                L"about:blank#4"};
+    Open();
+    OfferScreen* offer = manager->GetOfferScreen();
+    ASSERT_TRUE(offer->ShowFirstOffer());
+    manager->ShowScreen(offer);
+    Pump();
+    const auto& answers = client.testOffers->answers;
+
+    user::DoubleClick(offer->GetAcceptButton(), [&] { return answers.size() >= 2; });
+    Pump();
+    EXPECT_EQ(answers, (std::vector<OfferAnswer>{OfferAnswer::First, OfferAnswer::Accept}));
+    user::Click(offer->GetDeclineButton());
+    EXPECT_EQ(offer->currentUrl, L"about:blank#3");
+
+    // A held key: key-downs without a key-up. The X server drops a second fake press of a key
+    // that is down, so the repeats are handed to the button as the toolkit delivers them.
+    StyledButton* accept = offer->GetAcceptButton();
+    auto key = [accept](wxEventType type) {
+        wxKeyEvent event(type);
+        event.m_keyCode = WXK_RETURN;
+        event.SetEventObject(accept);
+        accept->ProcessWindowEvent(event);
+    };
+    for (int i = 0; i < 5; ++i) {
+        key(wxEVT_KEY_DOWN);
+    }
+    key(wxEVT_KEY_UP);
+    EXPECT_EQ(offer->currentUrl, L"about:blank#4");
+    EXPECT_EQ(answers, (std::vector<OfferAnswer>{OfferAnswer::First, OfferAnswer::Accept,
+                                                 OfferAnswer::Decline, OfferAnswer::Accept}));
+}
+
 TEST_F(InstallFlow, OfferAnswersReachTheListUntilItRunsOut) {
     client.testOffers->pages = {L"about:blank#1", L"about:blank#2", L"about:blank#3"};
     Open();

@@ -348,12 +348,17 @@ TEST(UninstallFlow, HeldEnterOnUninstallRunsTheTaskListOnce) {
         WaitFor([&] { return user::HasFocus(flow.GetConfirmationScreen()->uninstallButton); }));
 
     DialogAnswers none;
-    // A held key: key-downs without a key-up (the simulator does not repeat by itself).
+    // A held key: key-downs without a key-up. The X server drops a second fake press of a key
+    // that is down, so the repeats are handed to the button as the toolkit delivers them.
     wxUIActionSimulator keyboard;
     keyboard.KeyDown(WXK_RETURN);
     ASSERT_TRUE(WaitFor([&] { return run.client.holding.load(); }));
+    StyledButton* button = flow.GetConfirmationScreen()->uninstallButton;
     for (int i = 0; i < 5; ++i) {
-        keyboard.KeyDown(WXK_RETURN);
+        wxKeyEvent repeat(wxEVT_KEY_DOWN);
+        repeat.m_keyCode = WXK_RETURN;
+        repeat.SetEventObject(button);
+        button->ProcessWindowEvent(repeat);
         Pump(std::chrono::milliseconds(50));
     }
     keyboard.KeyUp(WXK_RETURN);
