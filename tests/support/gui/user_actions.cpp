@@ -91,6 +91,27 @@ private:
     wxWeakRef<wxWindow> target;
 };
 
+// Two presses within the double-click time would be a double click, which the styled buttons
+// count as one more click: a user's separate clicks are further apart.
+auto lastClick = std::chrono::steady_clock::time_point();
+
+void KeepApartFromTheLastClick() {
+    const auto apart = std::chrono::milliseconds(700);
+    if (const auto since = std::chrono::steady_clock::now() - lastClick; since < apart) {
+        Pump(std::chrono::duration_cast<std::chrono::milliseconds>(apart - since));
+    }
+}
+
+// How long an answer may take on a loaded machine before a press counts as lost.
+constexpr auto answerTime = std::chrono::milliseconds(4000);
+
+// Whether a styled button shows the pointer over it within the answer time (its release
+// clicks only then); true for any other control.
+bool ShowsThePointerOver(const wxWindow* target) {
+    const auto* styled = dynamic_cast<const StyledButton*>(target);
+    return !styled || WaitFor([&] { return styled->GetState() == ButtonState::Hover; }, answerTime);
+}
+
 // Clicks at centre on target, the program's window there. Every press is checked for arrival:
 // the pointer resting there, the press and the release reaching target (a styled button also
 // shows the pointer over it first, and its press), and a check box's click. Natively a press
@@ -101,21 +122,15 @@ private:
 // toolkit).
 void ClickOn(const wxPoint& centre, wxWindow* target, int height,
              const std::function<bool()>& shown = {}) {
-    // Two presses within the double-click time would be a double click, which the styled
-    // buttons count as one more click: a user's separate clicks are further apart.
-    static auto lastClick = std::chrono::steady_clock::time_point();
-    const auto apart = std::chrono::milliseconds(700);
     const int attempts = RunsUnderWine() ? 3 : 1;
-    // How long an answer may take on a loaded machine before the press counts as lost: trying
-    // again after a late answer would click twice.
-    const auto answer = std::chrono::milliseconds(4000);
+    // Trying again after a late answer would click twice: wait as long as a loaded machine may
+    // take.
+    const auto answer = answerTime;
     const auto* styled = dynamic_cast<const StyledButton*>(target);
     const bool check = dynamic_cast<wxCheckBox*>(target) != nullptr;
     wxUIActionSimulator simulator;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (const auto since = std::chrono::steady_clock::now() - lastClick; since < apart) {
-            Pump(std::chrono::duration_cast<std::chrono::milliseconds>(apart - since));
-        }
+        KeepApartFromTheLastClick();
         if (attempt > 0) {
             // Come in from outside again, as a user whose click did nothing would.
             simulator.MouseMove(centre + wxPoint(0, height));
@@ -126,7 +141,7 @@ void ClickOn(const wxPoint& centre, wxWindow* target, int height,
             LostOnTheWay("the pointer did not rest on the control", attempt);
             continue;
         }
-        if (styled && !WaitFor([&] { return styled->GetState() == ButtonState::Hover; }, answer)) {
+        if (!ShowsThePointerOver(target)) {
             LostOnTheWay("the button did not show the pointer over it", attempt);
             continue;
         }
@@ -252,12 +267,26 @@ void DoubleClick(wxWindow* window, const std::function<bool()>& arrived) {
     const wxRect area = window->GetScreenRect();
     const wxPoint centre(area.x + area.width / 2, area.y + area.height / 2);
     wxUIActionSimulator simulator;
+    KeepApartFromTheLastClick();
+    // Come in from just above, inside the window: a pointer already resting there (from an
+    // earlier test) would enter nothing, and the button would not know it is over it. Wine may
+    // lose the pointer's return from outside its windows.
+    simulator.MouseMove(wxPoint(centre.x, area.y - 4));
+    Pump(std::chrono::milliseconds(100));
     if (!PointerRestsAt(simulator, centre)) {
-        ADD_FAILURE() << "user::DoubleClick: the pointer did not rest on the control";
+        const wxPoint at = wxGetMousePosition();
+        ADD_FAILURE() << "user::DoubleClick: the pointer did not rest on the control (at " << at.x
+                      << "," << at.y << " instead of " << centre.x << "," << centre.y << ")";
         return;
     }
+    if (!ShowsThePointerOver(window)) {
+        ADD_FAILURE() << "user::DoubleClick: the button did not show the pointer over it";
+        return;
+    }
+    Pump(std::chrono::milliseconds(50));
     const Arrivals arrivals(window);
     simulator.MouseDblClick();
+    lastClick = std::chrono::steady_clock::now();
     if (!WaitFor([&] { return arrivals.Gone() || (arrivals.ups >= 2 && arrived()); },
                  std::chrono::milliseconds(4000))) {
         ADD_FAILURE() << "user::DoubleClick: " << arrivals.downs << " presses and " << arrivals.ups

@@ -32,8 +32,10 @@ void MoveTo(const wxPoint& point);
 /// that does not within 4 s fails the test.
 void Release(const std::function<bool()>& arrived);
 
-/// Moves the pointer onto the centre of window and double-clicks there; both releases must reach
-/// window and arrived() must hold within 4 s, or the test fails.
+/// Moves the pointer onto the centre of window and double-clicks there, once a styled button
+/// shows the pointer over it (apart from the last click, as Click is); both releases must reach
+/// window and arrived() must hold within 4 s, or the test fails. Never tried again: a second
+/// attempt would be more clicks.
 void DoubleClick(wxWindow* window, const std::function<bool()>& arrived);
 
 /// Moves the pointer to point (screen coordinates) and presses the left button there, leaving
