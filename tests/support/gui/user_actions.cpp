@@ -19,6 +19,9 @@ namespace user {
 
 namespace {
 
+// How long an answer may take on a loaded machine before a press counts as lost.
+constexpr auto answerTime = std::chrono::milliseconds(4000);
+
 // A press or hover that did not arrive. Natively every simulated press arrives, so a second
 // attempt means a fault and fails the test; under Wine a press can get lost while the window
 // changes screens, and each retry is printed (wine-gtest.sh counts the lines).
@@ -38,7 +41,7 @@ void LostOnTheWay(const char* what, int attempt) {
 bool PointerRestsAt(wxUIActionSimulator& simulator, const wxPoint& point) {
     simulator.MouseMove(point);
     const auto there = [&point] { return wxGetMousePosition() == point; };
-    if (!WaitFor(there, std::chrono::milliseconds(4000))) {
+    if (!WaitFor(there, answerTime)) {
         return false;
     }
     Pump(std::chrono::milliseconds(RunsUnderWine() ? 250 : 50));
@@ -102,9 +105,6 @@ void KeepApartFromTheLastClick() {
     }
 }
 
-// How long an answer may take on a loaded machine before a press counts as lost.
-constexpr auto answerTime = std::chrono::milliseconds(4000);
-
 // Whether a styled button shows the pointer over it within the answer time (its release
 // clicks only then); true for any other control.
 bool ShowsThePointerOver(const wxWindow* target) {
@@ -123,9 +123,7 @@ bool ShowsThePointerOver(const wxWindow* target) {
 void ClickOn(const wxPoint& centre, wxWindow* target, int height,
              const std::function<bool()>& shown = {}) {
     const int attempts = RunsUnderWine() ? 3 : 1;
-    // Trying again after a late answer would click twice: wait as long as a loaded machine may
-    // take.
-    const auto answer = answerTime;
+    // Trying again after a late answer would click twice: every wait below is the answer time.
     const auto* styled = dynamic_cast<const StyledButton*>(target);
     const bool check = dynamic_cast<wxCheckBox*>(target) != nullptr;
     wxUIActionSimulator simulator;
@@ -152,7 +150,7 @@ void ClickOn(const wxPoint& centre, wxWindow* target, int height,
         if (shown) {
             simulator.MouseUp();
             lastClick = std::chrono::steady_clock::now();
-            if (WaitFor(shown, answer)) {
+            if (WaitFor(shown, answerTime)) {
                 Pump(std::chrono::milliseconds(100));
                 return;
             }
@@ -165,13 +163,13 @@ void ClickOn(const wxPoint& centre, wxWindow* target, int height,
                 return arrivals.Gone() || (arrivals.downs > 0 &&
                                            (!button || button->GetState() == ButtonState::Pressed));
             },
-            answer);
+            answerTime);
         simulator.MouseUp();
         lastClick = std::chrono::steady_clock::now();
         if (!pressed) {
             // Natively this fails the test; under Wine the release above let go of a press
             // that may still come, before the next attempt.
-            WaitFor([&] { return arrivals.Gone() || arrivals.ups > 0; }, answer);
+            WaitFor([&] { return arrivals.Gone() || arrivals.ups > 0; }, answerTime);
             LostOnTheWay(styled  ? "the press did not reach the button"
                          : check ? "the press did not reach the check box"
                                  : "the press did not reach the control",
@@ -188,7 +186,7 @@ void ClickOn(const wxPoint& centre, wxWindow* target, int height,
                            (arrivals.ups > 0 && (!check || arrivals.checks > 0) &&
                             (!button || button->GetState() != ButtonState::Pressed));
                 },
-                answer)) {
+                answerTime)) {
             ADD_FAILURE() << "user::Click: the release did not reach the control";
             return;
         }
@@ -228,7 +226,7 @@ void PressAt(const wxPoint& point, const std::function<bool()>& arrived) {
             continue;
         }
         simulator.MouseDown();
-        if (WaitFor(arrived, std::chrono::milliseconds(4000))) { // a loaded machine answers late
+        if (WaitFor(arrived, answerTime)) {
             // Wine can report the pointer at the point and then, handling an older X event
             // late, put it back where it was: the press then lands there.
             if (wxGetMousePosition() == point) {
@@ -258,7 +256,7 @@ void MoveTo(const wxPoint& point) {
 void Release(const std::function<bool()>& arrived) {
     wxUIActionSimulator simulator;
     simulator.MouseUp();
-    if (!WaitFor(arrived, std::chrono::milliseconds(4000))) {
+    if (!WaitFor(arrived, answerTime)) {
         ADD_FAILURE() << "user::Release: the release did not arrive";
     }
 }
@@ -287,8 +285,7 @@ void DoubleClick(wxWindow* window, const std::function<bool()>& arrived) {
     const Arrivals arrivals(window);
     simulator.MouseDblClick();
     lastClick = std::chrono::steady_clock::now();
-    if (!WaitFor([&] { return arrivals.Gone() || (arrivals.ups >= 2 && arrived()); },
-                 std::chrono::milliseconds(4000))) {
+    if (!WaitFor([&] { return arrivals.Gone() || (arrivals.ups >= 2 && arrived()); }, answerTime)) {
         ADD_FAILURE() << "user::DoubleClick: " << arrivals.downs << " presses and " << arrivals.ups
                       << " releases arrived";
     }
