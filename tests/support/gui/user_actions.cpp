@@ -268,10 +268,10 @@ void DoubleClick(wxWindow* window, const std::function<bool()>& arrived) {
     KeepApartFromTheLastClick();
     // Come in from just above, inside the window: a pointer already resting there (from an
     // earlier test) would enter nothing, and the button would not know it is over it. Wine may
-    // lose the pointer's return from outside its windows.
-    simulator.MouseMove(wxPoint(centre.x, area.y - 4));
-    Pump(std::chrono::milliseconds(100));
-    if (!PointerRestsAt(simulator, centre)) {
+    // lose the pointer's return from outside its windows. The first move must have settled
+    // before the second: Wine, handling it late, would put the pointer back above the control.
+    if (!PointerRestsAt(simulator, wxPoint(centre.x, area.y - 4)) ||
+        !PointerRestsAt(simulator, centre)) {
         const wxPoint at = wxGetMousePosition();
         ADD_FAILURE() << "user::DoubleClick: the pointer did not rest on the control (at " << at.x
                       << "," << at.y << " instead of " << centre.x << "," << centre.y << ")";
