@@ -130,9 +130,9 @@ void ClickOn(const wxPoint& centre, wxWindow* target, int height,
     for (int attempt = 0; attempt < attempts; ++attempt) {
         KeepApartFromTheLastClick();
         if (attempt > 0) {
-            // Come in from outside again, as a user whose click did nothing would.
-            simulator.MouseMove(centre + wxPoint(0, height));
-            Pump(std::chrono::milliseconds(100));
+            // Come in from outside again, as a user whose click did nothing would. The move
+            // settles first: Wine, handling it late, would put the pointer back out there.
+            PointerRestsAt(simulator, centre + wxPoint(0, height));
         }
         // The control must see the pointer arrive before the button goes down.
         if (!PointerRestsAt(simulator, centre)) {
